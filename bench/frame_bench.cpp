@@ -59,7 +59,7 @@ BENCHMARK(memcpyTwoPages);
 void wholeFrame(benchmark::State& state) {
     Program program;
     startProgram(program);
-    startDrive(program.chain, "s", 1);
+    startDrive(program.chain, DriveMode::Sine, directionOf(DriveMode::Sine));
     for (auto _ : state) frameWork(program);
 }
 BENCHMARK(wholeFrame);

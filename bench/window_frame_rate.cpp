@@ -22,8 +22,8 @@ double millisecondsSince(Clock::time_point start) {
 void measure() {
     Program p;
     startProgram(p);
-    restartScene(p, "w");
-    startDrive(p.chain, "s", 1);
+    restartScene(p, BarrierMode::Wall);
+    startDrive(p.chain, DriveMode::Sine, directionOf(DriveMode::Sine));
     p.frameDelayMs = 1;
 
     // The frame's own work, while the window refreshes beside it.

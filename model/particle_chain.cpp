@@ -4,16 +4,16 @@
 
 namespace {
 
-bool isPush(const DriveMode& mode) { return mode == "l" || mode == "r"; }
+bool isPush(DriveMode mode) { return mode == DriveMode::PushLeft || mode == DriveMode::PushRight; }
 
 }  // namespace
 
-void resetChain(ParticleChain& c, const BarrierMode& barrier) {
+void resetChain(ParticleChain& c, BarrierMode barrier) {
     c.spacing = 28;
     c.originX = 30;
     c.barrierMode = barrier;
-    c.lastIndex = barrier.empty() ? 23 : 20;
-    c.barrierWidth = barrier == "w" ? 40 : 4;
+    c.lastIndex = barrier == BarrierMode::None ? 23 : 20;
+    c.barrierWidth = barrier == BarrierMode::Wall ? 40 : 4;
     for (int i = 0; i <= c.lastIndex; ++i) {
         c.displacement[i] = 0;
         c.nextDisplacement[i] = 0;
@@ -21,10 +21,10 @@ void resetChain(ParticleChain& c, const BarrierMode& barrier) {
         c.velocity[i] = 0;
         c.nextVelocity[i] = 0;
     }
-    c.driveMode = "";
+    c.driveMode = DriveMode::None;
 }
 
-void startDrive(ParticleChain& c, const DriveMode& mode, std::int32_t direction) {
+void startDrive(ParticleChain& c, DriveMode mode, std::int32_t direction) {
     c.driveClock = 0.0;
     c.driveMode = mode;
     c.driveDirection = direction;
@@ -40,7 +40,7 @@ void driveSource(ParticleChain& c) {
     } else {
         c.driveClock += 0.1;
     }
-    if (c.driveMode == "s") c.nextDisplacement[0] = 10.0 - (10 * c.driveDirection) * std::cos(5.0 * c.driveClock);
+    if (c.driveMode == DriveMode::Sine) c.nextDisplacement[0] = 10.0 - (10 * c.driveDirection) * std::cos(5.0 * c.driveClock);
 }
 
 void stepChain(ParticleChain& c) {
@@ -53,7 +53,7 @@ void stepChain(ParticleChain& c) {
     }
     // A wall holds the end (its velocity stays 0 from the reset); otherwise the end repeats its
     // neighbour's motion one frame later, so a wave leaves without reflection.
-    if (c.barrierMode != "w") c.nextVelocity[last] = c.nextVelocity[last - 1];
+    if (c.barrierMode != BarrierMode::Wall) c.nextVelocity[last] = c.nextVelocity[last - 1];
     c.nextDisplacement[last] = c.velocity[last] + c.displacement[last];
     for (int i = 0; i <= last; ++i) {
         c.screenX[i] = (i * c.spacing + c.originX) + c.nextDisplacement[i];

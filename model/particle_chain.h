@@ -5,10 +5,13 @@
 // here draws, waits or knows the clock. See doc/model.md for the update rule.
 
 #include <cstdint>
-#include <string>
 
-using DriveMode = std::string;    // "" none, "l" push left, "s" sine, "r" push right
-using BarrierMode = std::string;  // "" none, "w" wall; anything else acts as the membrane ("m")
+enum class DriveMode { None, PushLeft, Sine, PushRight };
+enum class BarrierMode { None, Wall, Membrane };
+
+// The direction a drive starts with: -1 for the push to the left, +1 for the sine and the push to
+// the right.
+constexpr std::int32_t directionOf(DriveMode mode) { return mode == DriveMode::PushLeft ? -1 : +1; }
 
 constexpr int CHAIN_CAPACITY = 31;
 
@@ -21,7 +24,7 @@ struct ParticleChain {
     double nextDisplacement[CHAIN_CAPACITY];  // for the end of this frame; entry 0 set by the drive
     double velocity[CHAIN_CAPACITY];          // change of displacement in the previous frame
     double nextVelocity[CHAIN_CAPACITY];      // change of displacement in this frame
-    std::int32_t driveDirection;  // -1 for "l", +1 for "s" and "r", 0 before the first drive
+    std::int32_t driveDirection;  // directionOf(driveMode) once a drive has started, 0 before
     double driveClock;            // restarted by startDrive, advanced by driveSource
     DriveMode driveMode;
     BarrierMode barrierMode;
@@ -29,9 +32,9 @@ struct ParticleChain {
 };
 
 // Puts the whole row at rest for `barrier` and stops the drive; keeps driveClock and driveDirection.
-void resetChain(ParticleChain& chain, const BarrierMode& barrier);
-// Starts a drive ("l" with -1, "s" or "r" with +1) from clock 0.
-void startDrive(ParticleChain& chain, const DriveMode& mode, std::int32_t direction);
+void resetChain(ParticleChain& chain, BarrierMode barrier);
+// Starts a drive from clock 0; `direction` is directionOf(mode).
+void startDrive(ParticleChain& chain, DriveMode mode, std::int32_t direction);
 // Sets the source's next displacement and advances the drive clock. Called once per frame, after
 // the frame's input has been handled and before stepChain.
 void driveSource(ParticleChain& chain);

@@ -20,6 +20,15 @@ void buttonsHeld(int buttons);
 void wheelTurned(int steps);
 // The window became active or inactive; either way the held buttons are dropped.
 void windowActivated(bool active);
+// The system asks the program to end (a signal, not the window's close request): from now on every
+// poll and wait of the program's thread ends the program with status 0, a wait in progress at once.
+void requestEnd();
+
+// Installs `hook` (or none, with nullptr), called whenever what the window shows may have changed:
+// after drawing on the visible page, a copy that changes it, or a change of the visible page. It is
+// called on the program's thread with the facility's lock held, so it must do no more than wake
+// the window's thread, which then calls copyVisiblePageIfChanged.
+void setVisibleChangeHook(void (*hook)());
 
 // Copies the visible page into `out` (640 x 480 pixels) if it may have changed since `shownVersion`,
 // and updates `shownVersion`. Returns whether it copied. Never shows a half-done operation.

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr Rgb32 KEY_RGB = 0x00FF00FF;  // red 255, green 0, blue 255: skipped by transparent puts
+constexpr Rgb32 RGB = 0x00FFFFFF;
 
-bool keyedOut(Rgb32 pixel) { return (pixel & 0x00FFFFFF) == KEY_RGB; }
+bool keyedOut(Rgb32 pixel) { return (pixel & RGB) == (TRANSPARENT_KEY & RGB); }
 
 }  // namespace
 

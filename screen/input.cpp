@@ -6,17 +6,47 @@
 namespace {
 
 constexpr std::size_t KEY_QUEUE_LENGTH = 15;
+constexpr int QUIET_POLL_WAIT_MS = 50;
+
+// Ends the program's thread once the system has asked it to end; the caller holds the lock.
+void endIfRequested(const ScreenState& s) {
+    if (s.endRequested) throw ProgramEnded{0};
+}
 
 Host& currentHost(ScreenState& s) {
     Lock lock(s.lock);
+    endIfRequested(s);
     return *s.host;
+}
+
+// A poll that follows a poll of the same kind with nothing reported and no wait since waits up to
+// 1 ms for the next report first, so that a program polling in a loop does not keep a core busy.
+// Then, under the lock, marks the reports the poll has seen.
+std::unique_lock<std::mutex> lockForPoll(ScreenState& s, std::uint64_t ScreenState::*mark) {
+    std::unique_lock lock(s.lock);
+    endIfRequested(s);
+    if (s.*mark == s.reports) {
+        Host& host = *s.host;
+        lock.unlock();
+        host.awaitInput(QUIET_POLL_WAIT_MS);
+        lock.lock();
+        endIfRequested(s);
+    }
+    s.*mark = s.reports;
+    return lock;
+}
+
+// Called with the lock held by every report of the event side.
+void noteReport(ScreenState& s) {
+    ++s.reports;
+    s.wake.notify_all();
 }
 
 }  // namespace
 
 std::string pollKey() {
     ScreenState& s = screenState();
-    Lock lock(s.lock);
+    const auto lock = lockForPoll(s, &ScreenState::keyPollMark);
     s.keyPosted = false;
     if (s.keyQueue.empty()) return {};
     std::string key = std::move(s.keyQueue.front());
@@ -26,13 +56,9 @@ std::string pollKey() {
 
 MouseState pollMouse() {
     ScreenState& s = screenState();
-    MouseState reading;
-    {
-        Lock lock(s.lock);
-        if (s.pointerInside && s.windowActive) reading = {s.pointerX, s.pointerY, s.wheel, s.buttons};
-    }
-    currentHost(s).mousePolled();
-    return reading;
+    const auto lock = lockForPoll(s, &ScreenState::mousePollMark);
+    if (s.pointerInside && s.windowActive) return {s.pointerX, s.pointerY, s.wheel, s.buttons};
+    return {};
 }
 
 // Waits of 100 ms or more check every 50 ms whether a key has been posted since the last poll or
@@ -40,11 +66,16 @@ MouseState pollMouse() {
 void sleepMs(std::int32_t ms) {
     ScreenState& s = screenState();
     Host& host = currentHost(s);
+    {
+        Lock lock(s.lock);
+        s.keyPollMark = s.mousePollMark = NO_POLL_MARK;
+    }
     std::int32_t left = ms;
     if (left >= 100) {
         for (; left > 50; left -= 50) {
             {
                 Lock lock(s.lock);
+                endIfRequested(s);
                 if (s.keyPosted) {
                     s.keyPosted = false;
                     return;
@@ -54,6 +85,8 @@ void sleepMs(std::int32_t ms) {
         }
     }
     if (left > 0) host.waitMs(left);
+    Lock lock(s.lock);
+    endIfRequested(s);
 }
 
 void queueKey(const std::string& keyString) {
@@ -62,6 +95,7 @@ void queueKey(const std::string& keyString) {
     if (s.keyQueue.size() == KEY_QUEUE_LENGTH) s.keyQueue.pop_front();
     s.keyQueue.push_back(keyString);
     s.keyPosted = true;
+    noteReport(s);
 }
 
 void pointerMoved(int x, int y) {
@@ -70,24 +104,28 @@ void pointerMoved(int x, int y) {
     s.pointerX = x;
     s.pointerY = y;
     s.pointerInside = true;
+    noteReport(s);
 }
 
 void pointerLeft() {
     ScreenState& s = screenState();
     Lock lock(s.lock);
     s.pointerInside = false;
+    noteReport(s);
 }
 
 void buttonsHeld(int buttons) {
     ScreenState& s = screenState();
     Lock lock(s.lock);
     s.buttons = buttons;
+    noteReport(s);
 }
 
 void wheelTurned(int steps) {
     ScreenState& s = screenState();
     Lock lock(s.lock);
     s.wheel += steps;
+    noteReport(s);
 }
 
 void windowActivated(bool active) {
@@ -95,4 +133,12 @@ void windowActivated(bool active) {
     Lock lock(s.lock);
     s.windowActive = active;
     s.buttons = 0;
+    noteReport(s);
+}
+
+void requestEnd() {
+    ScreenState& s = screenState();
+    Lock lock(s.lock);
+    s.endRequested = true;
+    s.wake.notify_all();
 }

@@ -12,15 +12,12 @@ void openScreen() {
     std::fill(&s.pages[0][0][0], &s.pages[0][0][0] + sizeof s.pages / sizeof(Rgb32), 0xFF000000u);
     s.workPage = 0;
     s.visiblePage = 0;
-    ++s.visibleVersion;
+    visiblePageChanged(s);
     s.textRow = 1;
     s.textColumn = 1;
     s.textForeground = 0xFFFFFFFF;
     s.textBackground = 0xFF000000;
-    s.keyQueue.clear();
-    s.keyPosted = false;
-    s.buttons = 0;
-    s.wheel = 0;
+    clearKeysAndButtons(s);
 }
 
 void setPages(std::int32_t work, std::int32_t visible) {
@@ -33,7 +30,7 @@ void setPages(std::int32_t work, std::int32_t visible) {
     if (validPage(work)) s.workPage = work;
     if (validPage(visible) && visible != s.visiblePage) {
         s.visiblePage = visible;
-        ++s.visibleVersion;
+        visiblePageChanged(s);
     }
 }
 
@@ -41,11 +38,21 @@ void copyPage(std::int32_t source, std::int32_t target) {
     if (!validPage(source) || !validPage(target) || source == target) return;
     ScreenState& s = screenState();
     Lock lock(s.lock);
+    if (target == s.visiblePage) {
+        // A scene at rest copies the same picture to the display every frame: then nothing changes.
+        if (std::memcmp(s.pages[target], s.pages[source], sizeof s.pages[0]) == 0) return;
+        visiblePageChanged(s);
+    }
     std::memcpy(s.pages[target], s.pages[source], sizeof s.pages[0]);
-    if (target == s.visiblePage) ++s.visibleVersion;
 }
 
 void endProgram(std::int32_t status) { throw ProgramEnded{status}; }
+
+void setVisibleChangeHook(void (*hook)()) {
+    ScreenState& s = screenState();
+    Lock lock(s.lock);
+    s.visibleChanged = hook;
+}
 
 bool copyVisiblePageIfChanged(std::uint64_t& shownVersion, Rgb32* out) {
     ScreenState& s = screenState();

@@ -15,6 +15,13 @@ constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
 constexpr int PAGE_COUNT = 3;
 
+// Text is drawn in cells of 8 x 16 pixels, on a grid of 80 columns x 30 rows.
+constexpr int TEXT_CELL_WIDTH = 8;
+constexpr int TEXT_CELL_HEIGHT = 16;
+
+// Transparent puts skip the pixels of this red, green and blue, whatever their alpha byte.
+constexpr Rgb32 TRANSPARENT_KEY = 0xFFFF00FF;
+
 enum class PutMode { Opaque, Transparent };
 
 // A captured rectangle of pixels. Only captureImage fills it; an Image starts empty (0 x 0).

@@ -1,6 +1,7 @@
 // The SDL2 window under the facility. SDL owns the window on the process's main thread; the
 // program runs on a thread of its own. This file translates SDL's events into the facility's event
-// side and copies the visible page to the window about every 10 ms.
+// side and copies the visible page to the window when it has changed, at most every 10 ms. The main
+// thread sleeps until something happens: an event, a new picture, or the end of the program.
 
 #include <SDL.h>
 
@@ -8,13 +9,19 @@
 #include <sys/prctl.h>
 #endif
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <atomic>
+#include <csignal>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "screen/events.h"
+#include "screen/key_strings.h"
 #include "screen/screen.h"
 #include "screen/viewport.h"
 #include "screen/window.h"
@@ -23,18 +30,48 @@ namespace {
 
 constexpr int REFRESH_MS = 10;
 
+// SIGTERM, SIGINT and SIGHUP (logout, shutdown, Ctrl+C) are blocked in every thread and taken by a
+// thread of their own, which asks the program to end. SDL's handlers would turn them into a close
+// request, which waits while the program is paused; a signal must end it in every state.
+void endProgramOnSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, number);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any other thread exists, so all inherit it
+    std::thread([signals] {
+        int number;
+        if (sigwait(&signals, &number) == 0) requestEnd();
+    }).detach();
+}
+
 struct Backend {
     SDL_Window* window = nullptr;
     SDL_Surface* page = nullptr;      // wraps `shown`, the last copy of the visible page
     bool fullScreen = false;
-    Uint32 wakeEvent = 0;             // pushed by the program thread when the program has ended
+    Uint32 wakeEvent = 0;             // pushed by the program thread: a new picture, or the program ended
+    std::atomic<bool> wakePending{false};  // a wake event for a new picture is queued
     std::atomic<bool> programEnded{false};
     int exitStatus = 0;
     int buttons = 0;                  // held buttons as the facility counts them: 1 left, 2 right, 4 middle
     std::vector<Rgb32> shown = std::vector<Rgb32>(SCREEN_WIDTH * SCREEN_HEIGHT);
     std::uint64_t shownVersion = ~std::uint64_t{0};
+    bool mustRefresh = true;          // the visible page may have changed, or the window must be drawn again
     bool mustPresent = true;          // the window surface needs drawing again (new or exposed)
+    Uint32 lastRefresh = 0;           // SDL_GetTicks() of the last refresh
 };
+
+Backend* theBackend = nullptr;  // for the facility's hook, which has no argument
+
+// The facility's hook for a new picture, on the program's thread: wakes the main thread, with one
+// wake event queued at a time however often the program draws.
+void wakeForNewPicture() {
+    if (!theBackend->wakePending.exchange(true)) {
+        SDL_Event wake{};
+        wake.type = theBackend->wakeEvent;
+        SDL_PushEvent(&wake);
+    }
+}
 
 std::string windowTitle(const char* programPath) {
     std::string name = programPath ? programPath : "";
@@ -43,63 +80,29 @@ std::string windowTitle(const char* programPath) {
     return name;
 }
 
-// The code page 437 byte of a typed character, or 0 if code page 437 has none for it.
-unsigned char toCodePage437(char32_t c) {
-    if (c >= 0x20 && c < 0x7F) return static_cast<unsigned char>(c);
-    static const struct {
-        char32_t unicode;
-        unsigned char byte;
-    } table[] = {
-        {U'Ç', 128}, {U'ü', 129}, {U'é', 130}, {U'â', 131}, {U'ä', 132}, {U'à', 133}, {U'å', 134}, {U'ç', 135},
-        {U'ê', 136}, {U'ë', 137}, {U'è', 138}, {U'ï', 139}, {U'î', 140}, {U'ì', 141}, {U'Ä', 142}, {U'Å', 143},
-        {U'É', 144}, {U'æ', 145}, {U'Æ', 146}, {U'ô', 147}, {U'ö', 148}, {U'ò', 149}, {U'û', 150}, {U'ù', 151},
-        {U'ÿ', 152}, {U'Ö', 153}, {U'Ü', 154}, {U'¢', 155}, {U'£', 156}, {U'¥', 157}, {U'ƒ', 159}, {U'á', 160},
-        {U'í', 161}, {U'ó', 162}, {U'ú', 163}, {U'ñ', 164}, {U'Ñ', 165}, {U'ª', 166}, {U'º', 167}, {U'¿', 168},
-        {U'¬', 170}, {U'½', 171}, {U'¼', 172}, {U'¡', 173}, {U'«', 174}, {U'»', 175}, {U'ß', 225}, {U'µ', 230},
-        {U'±', 241}, {U'÷', 246}, {U'°', 248}, {U'·', 250}, {U'²', 253}, {U'§', 21},  {U'¶', 20},
-    };
-    for (const auto& entry : table)
-        if (entry.unicode == c) return entry.byte;
-    return 0;
-}
-
-// Queues each character of a UTF-8 text input event as one code page 437 byte.
-void queueTypedText(const char* utf8) {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p) {
-        char32_t c = *p;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (extra) c &= 0x3F >> extra;
-        ++p;
-        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3F);
-        if (const unsigned char byte = toCodePage437(c)) queueKey(std::string(1, static_cast<char>(byte)));
-    }
-}
-
-// The key string of a key that types no character, or "" for keys that type one (they arrive as
-// text input) and keys the facility does not report.
-std::string keyStringOf(SDL_Keycode key) {
-    auto extended = [](unsigned char code) { return std::string{'\xff', static_cast<char>(code)}; };
+// The key without a character that an SDL key code stands for, if the facility reports it. Keys
+// that type a character arrive as text input instead.
+std::optional<NamedKey> namedKeyOf(SDL_Keycode key) {
     switch (key) {
-        case SDLK_RETURN: case SDLK_KP_ENTER: return "\r";
-        case SDLK_ESCAPE: return "\x1b";
-        case SDLK_BACKSPACE: return "\b";
-        case SDLK_TAB: return "\t";
-        case SDLK_UP: return extended('H');
-        case SDLK_DOWN: return extended('P');
-        case SDLK_LEFT: return extended('K');
-        case SDLK_RIGHT: return extended('M');
-        case SDLK_HOME: return extended('G');
-        case SDLK_END: return extended('O');
-        case SDLK_PAGEUP: return extended('I');
-        case SDLK_PAGEDOWN: return extended('Q');
-        case SDLK_INSERT: return extended('R');
-        case SDLK_DELETE: return extended('S');
-        case SDLK_F11: return extended(133);
-        case SDLK_F12: return extended(134);
+        case SDLK_RETURN: case SDLK_KP_ENTER: return NamedKey::Enter;
+        case SDLK_ESCAPE: return NamedKey::Escape;
+        case SDLK_BACKSPACE: return NamedKey::Backspace;
+        case SDLK_TAB: return NamedKey::Tab;
+        case SDLK_UP: return NamedKey::Up;
+        case SDLK_DOWN: return NamedKey::Down;
+        case SDLK_LEFT: return NamedKey::Left;
+        case SDLK_RIGHT: return NamedKey::Right;
+        case SDLK_HOME: return NamedKey::Home;
+        case SDLK_END: return NamedKey::End;
+        case SDLK_PAGEUP: return NamedKey::PageUp;
+        case SDLK_PAGEDOWN: return NamedKey::PageDown;
+        case SDLK_INSERT: return NamedKey::Insert;
+        case SDLK_DELETE: return NamedKey::Delete;
+        case SDLK_F11: return NamedKey::F11;
+        case SDLK_F12: return NamedKey::F12;
         default:
-            if (key >= SDLK_F1 && key <= SDLK_F10) return extended(static_cast<unsigned char>(';' + (key - SDLK_F1)));
-            return {};
+            if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + (key - SDLK_F1));
+            return std::nullopt;
     }
 }
 
@@ -156,7 +159,10 @@ void handleWindowEvent(Backend& b, const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_LEAVE: pointerLeft(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_SHOWN: b.mustPresent = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+            b.mustPresent = true;
+            b.mustRefresh = true;
+            break;
         default: break;
     }
 }
@@ -165,10 +171,12 @@ void handleEvent(Backend& b, const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: queueKey(CLOSE_KEY); break;  // the system's close command (the window's own comes below)
         case SDL_WINDOWEVENT: handleWindowEvent(b, e.window); break;
-        case SDL_TEXTINPUT: queueTypedText(e.text.text); break;
+        case SDL_TEXTINPUT:
+            for (const std::string& key : keyStringsOfText(e.text.text)) queueKey(key);
+            break;
         case SDL_KEYDOWN:
             if (isFullScreenKey(e.key)) toggleFullScreen(b);  // the key is still reported
-            if (std::string key = keyStringOf(e.key.keysym.sym); !key.empty()) queueKey(key);
+            if (const auto key = namedKeyOf(e.key.keysym.sym)) queueKey(keyStringOf(*key));
             break;
         case SDL_MOUSEMOTION: reportPointer(b, e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
@@ -183,7 +191,12 @@ void handleEvent(Backend& b, const SDL_Event& e) {
             if (away != 0) wheelTurned(away > 0 ? 1 : -1);
             break;
         }
-        default: break;
+        default:
+            if (e.type == b.wakeEvent) {
+                b.wakePending = false;
+                b.mustRefresh = true;
+            }
+            break;
     }
 }
 
@@ -191,6 +204,8 @@ void handleEvent(Backend& b, const SDL_Event& e) {
 // page is scaled by whole numbers with nearest pixels (each page pixel a sharp square), centred on
 // black; in the 640 x 480 window that is a plain copy.
 void refresh(Backend& b) {
+    b.mustRefresh = false;
+    b.lastRefresh = SDL_GetTicks();
     const bool changed = copyVisiblePageIfChanged(b.shownVersion, b.shown.data());
     if (!changed && !b.mustPresent) return;
     SDL_Surface* surface = SDL_GetWindowSurface(b.window);
@@ -210,6 +225,7 @@ int runInWindow(const char* programPath, void (*program)(), const WindowIcon* ic
     // The window system's own framebuffer: an accelerated one would make SDL re-create the window
     // (losing the pointer's enter and leave events) and costs more than a 640 x 480 copy.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    endProgramOnSignals();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
         return 1;
@@ -242,6 +258,8 @@ int runInWindow(const char* programPath, void (*program)(), const WindowIcon* ic
         }
     }
     SDL_StartTextInput();
+    theBackend = &b;
+    setVisibleChangeHook(wakeForNewPicture);
 
     std::thread programThread([&b, program] {
 #ifdef __linux__
@@ -258,15 +276,19 @@ int runInWindow(const char* programPath, void (*program)(), const WindowIcon* ic
         SDL_PushEvent(&wake);
     });
 
+    // Sleeps until an event comes; a wanted refresh waits only for the rest of its 10 ms.
     while (!b.programEnded) {
+        const int untilRefresh = static_cast<int>(b.lastRefresh + REFRESH_MS - SDL_GetTicks());
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, REFRESH_MS)) {
+        if (SDL_WaitEventTimeout(&e, b.mustRefresh ? std::clamp(untilRefresh, 0, REFRESH_MS) : -1)) {
             do handleEvent(b, e);
             while (SDL_PollEvent(&e));
         }
-        refresh(b);
+        if (b.mustRefresh && static_cast<int>(SDL_GetTicks() - b.lastRefresh) >= REFRESH_MS) refresh(b);
     }
     programThread.join();
+    setVisibleChangeHook(nullptr);
+    theBackend = nullptr;
     SDL_FreeSurface(b.page);
     SDL_DestroyWindow(b.window);
     SDL_Quit();

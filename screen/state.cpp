@@ -1,13 +1,22 @@
 #include "screen/state.h"
 
-#include <thread>
-
 namespace {
 
+// Waits on the facility's condition variable, so that a wait ends as soon as the system asks the
+// program to end, and a wait for input as soon as anything is reported.
 class RealTimeHost final : public Host {
 public:
-    void waitMs(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-    void mousePolled() override { std::this_thread::yield(); }
+    void waitMs(int ms) override {
+        ScreenState& s = screenState();
+        std::unique_lock lock(s.lock);
+        s.wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return s.endRequested; });
+    }
+    void awaitInput(int ms) override {
+        ScreenState& s = screenState();
+        std::unique_lock lock(s.lock);
+        const std::uint64_t seen = s.reports;
+        s.wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return s.endRequested || s.reports != seen; });
+    }
 };
 
 RealTimeHost realTimeHost;
@@ -23,6 +32,13 @@ ScreenState& screenState() {
     return state;
 }
 
+void clearKeysAndButtons(ScreenState& s) {
+    s.keyQueue.clear();
+    s.keyPosted = false;
+    s.buttons = 0;
+    s.wheel = 0;
+}
+
 void setHost(Host& host) {
     ScreenState& s = screenState();
     Lock lock(s.lock);
@@ -30,3 +46,15 @@ void setHost(Host& host) {
 }
 
 void useRealTimeHost() { setHost(realTimeHost); }
+
+void resetScreenState() {
+    ScreenState& s = screenState();
+    Lock lock(s.lock);
+    clearKeysAndButtons(s);
+    s.pointerX = s.pointerY = -1;
+    s.pointerInside = false;
+    s.windowActive = false;
+    s.keyPollMark = s.mousePollMark = NO_POLL_MARK;
+    s.endRequested = false;
+    s.host = &realTimeHost;
+}

@@ -4,6 +4,7 @@
 // every drawing operation uses. Internal to the screen library.
 
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -12,13 +13,18 @@
 #include "screen/host.h"
 #include "screen/screen.h"
 
+// The value of a poll mark when there has been a wait since the last poll of that kind.
+constexpr std::uint64_t NO_POLL_MARK = ~std::uint64_t{0};
+
 struct ScreenState {
-    std::mutex lock;  // guards everything below
+    std::mutex lock;                    // guards everything below
+    std::condition_variable wake;       // notified on every event-side report and on requestEnd
 
     Rgb32 pages[PAGE_COUNT][SCREEN_HEIGHT][SCREEN_WIDTH];
     int workPage = 0;
     int visiblePage = 0;
     std::uint64_t visibleVersion = 0;  // bumped whenever what the window shows may have changed
+    void (*visibleChanged)() = nullptr;  // the window backend's wake-up (setVisibleChangeHook)
 
     int textRow = 1;
     int textColumn = 1;
@@ -35,19 +41,33 @@ struct ScreenState {
     int buttons = 0;
     int wheel = 0;
 
+    std::uint64_t reports = 0;                    // counts the event side's reports
+    std::uint64_t keyPollMark = NO_POLL_MARK;     // `reports` at the last pollKey, unless a wait came after
+    std::uint64_t mousePollMark = NO_POLL_MARK;   // the same for pollMouse
+    bool endRequested = false;                    // the system asked the program to end (requestEnd)
+
     Host* host = nullptr;
 };
 
 ScreenState& screenState();
+
+// Empties the key queue and drops the held buttons and the wheel count; the caller holds the lock.
+void clearKeysAndButtons(ScreenState& s);
 
 using Lock = std::lock_guard<std::mutex>;
 
 // The work page's rows; the caller holds the lock.
 inline Rgb32 (*workRows(ScreenState& s))[SCREEN_WIDTH] { return s.pages[s.workPage]; }
 
+// Called, with the lock held, whenever what the window shows may have changed.
+inline void visiblePageChanged(ScreenState& s) {
+    ++s.visibleVersion;
+    if (s.visibleChanged) s.visibleChanged();
+}
+
 // Called, with the lock held, after drawing on the work page.
 inline void workPageChanged(ScreenState& s) {
-    if (s.workPage == s.visiblePage) ++s.visibleVersion;
+    if (s.workPage == s.visiblePage) visiblePageChanged(s);
 }
 
 // Coordinates further out than this are clamped to it: still off the screen, and small enough for

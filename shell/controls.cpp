@@ -9,13 +9,6 @@ namespace {
 
 constexpr std::int32_t MAX_FRAME_DELAY_MS = 1024;
 constexpr std::int32_t PAUSE_SETTLE_MS = 300;
-constexpr std::int32_t ROW_BAND_HEIGHT = 20;
-constexpr std::int32_t INFO_TOP = 431, INFO_BOTTOM = 447;
-
-bool hitsInfoButton(std::int32_t x, std::int32_t y) {
-    const PanelButton& b = panelButtons.buttons[INFO_BUTTON];
-    return b.left < x && x < b.left + b.width && INFO_TOP < y && y < INFO_BOTTOM;
-}
 
 // Waits out the press that started the pause, then polls without sleeping until the left button
 // alone is down; that reading is the click the rest of the frame acts on.
@@ -27,9 +20,11 @@ MouseState pauseUntilClick() {
     }
 }
 
+void startDriveOf(Program& p, DriveMode mode) { startDrive(p.chain, mode, directionOf(mode)); }
+
 // A barrier chosen with the mouse: the scene is rebuilt and the chosen button redrawn highlighted on
 // the background, so it shows from the next frame on.
-void selectBarrier(Program& p, PanelEntry entry, const BarrierMode& barrier, std::int32_t blue) {
+void selectBarrier(Program& p, PanelEntry entry, BarrierMode barrier, std::int32_t blue) {
     restartScene(p, barrier);
     setPages(BACKGROUND_PAGE, DISPLAY_PAGE);
     drawPanelButton(entry, 255, 0, blue);
@@ -42,9 +37,9 @@ void actOnClick(Program& p, std::int32_t x, std::int32_t y) {
         const auto entry = static_cast<PanelEntry>(e);
         if (!hitsRowButton(entry, x, y)) continue;
         switch (entry) {
-            case PUSH_LEFT_BUTTON: startDrive(p.chain, "l", -1); break;
-            case SINE_BUTTON: startDrive(p.chain, "s", +1); break;
-            case PUSH_RIGHT_BUTTON: startDrive(p.chain, "r", +1); break;
+            case PUSH_LEFT_BUTTON: startDriveOf(p, DriveMode::PushLeft); break;
+            case SINE_BUTTON: startDriveOf(p, DriveMode::Sine); break;
+            case PUSH_RIGHT_BUTTON: startDriveOf(p, DriveMode::PushRight); break;
             case SLOWER_BUTTON:
                 if (p.frameDelayMs < MAX_FRAME_DELAY_MS) p.frameDelayMs *= 2;
                 break;
@@ -58,29 +53,35 @@ void actOnClick(Program& p, std::int32_t x, std::int32_t y) {
                 break;
             }
             case END_BUTTON: endProgram(0);
-            case NO_BARRIER_BUTTON: selectBarrier(p, entry, "", 255); break;
-            case MEMBRANE_BUTTON: selectBarrier(p, entry, "m", 128); break;
-            case WALL_BUTTON: selectBarrier(p, entry, "w", 128); break;
+            case NO_BARRIER_BUTTON: selectBarrier(p, entry, BarrierMode::None, 255); break;
+            case MEMBRANE_BUTTON: selectBarrier(p, entry, BarrierMode::Membrane, 128); break;
+            case WALL_BUTTON: selectBarrier(p, entry, BarrierMode::Wall, 128); break;
             default: break;
         }
     }
     if (hitsInfoButton(x, y)) showInfoScreen();
 }
 
+// The keys are compared exactly: upper-case letters do nothing.
 void actOnKey(Program& p) {
     const std::string& key = p.frameKey;
-    if (key == "r") startDrive(p.chain, "r", +1);
-    if (key == "l") startDrive(p.chain, "l", -1);
-    if (key == "s") startDrive(p.chain, "s", +1);
-    if (key == "w") restartScene(p, "w");
-    if (key == "m") restartScene(p, "m");
+    if (key == "r") startDriveOf(p, DriveMode::PushRight);
+    if (key == "l") startDriveOf(p, DriveMode::PushLeft);
+    if (key == "s") startDriveOf(p, DriveMode::Sine);
+    if (key == "w") restartScene(p, BarrierMode::Wall);
+    if (key == "m") restartScene(p, BarrierMode::Membrane);
 }
 
 }  // namespace
 
 bool hitsRowButton(PanelEntry entry, std::int32_t x, std::int32_t y) {
-    const PanelButton& b = panelButtons.buttons[entry];
-    return panelButtons.panelY < y && y < panelButtons.panelY + ROW_BAND_HEIGHT && b.left < x && x < b.left + b.width;
+    const PanelButton& b = panelLayout.buttons[entry];
+    return panelLayout.panelY < y && y < panelLayout.panelY + panelLayout.rowHeight && b.left < x && x < b.left + b.width;
+}
+
+bool hitsInfoButton(std::int32_t x, std::int32_t y) {
+    const PanelButton& b = panelLayout.buttons[INFO_BUTTON];
+    return b.left < x && x < b.left + b.width && panelLayout.infoTop < y && y < panelLayout.infoBottom;
 }
 
 void handleInput(Program& p) {

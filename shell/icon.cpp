@@ -6,7 +6,7 @@
 std::vector<std::uint32_t> ballIcon(int size) {
     Sprites sprites;
     openScreen();
-    makeSprites(sprites, 6);
+    makeSprites(sprites, PARTICLE_RADIUS);
     const Image& ball = sprites.ballSprite;
     const int scale = size / ball.width();
     const int margin = (size - scale * ball.width()) / 2;

@@ -7,7 +7,6 @@ namespace {
 
 // Passed with alpha 0, as given; the window shows only red, green and blue.
 constexpr Rgb32 BLUE = 0x000000FF;
-constexpr Rgb32 PALE_YELLOW = 0x00FFFFAA;
 constexpr std::int32_t SHOWN_MS = 6000;
 
 void printAt(std::int32_t row, std::int32_t column, const char* text) {

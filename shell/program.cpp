@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr std::int32_t PARTICLE_RADIUS = 6;
 constexpr std::int32_t START_FRAME_DELAY_MS = 32;
 
 // The second step of every frame: the chain moves, the frame is drawn and shown, then the pause.
@@ -25,10 +24,10 @@ void startProgram(Program& p) {
     openScreen();
     makeSprites(p.sprites, PARTICLE_RADIUS);
     p.frameDelayMs = START_FRAME_DELAY_MS;
-    restartScene(p, "");
+    restartScene(p, BarrierMode::None);
 }
 
-void restartScene(Program& p, const BarrierMode& barrier) {
+void restartScene(Program& p, BarrierMode barrier) {
     resetChain(p.chain, barrier);
     drawStaticScene();
     copyPage(WORK_PAGE, DISPLAY_PAGE);

@@ -22,7 +22,7 @@ void startProgram(Program& program);
 
 // Rebuilds the chain at rest for `barrier` and redraws the static scene; DISPLAY_PAGE becomes the
 // visible page. Keeps the frame delay. Called at start-up and whenever a barrier is selected.
-void restartScene(Program& program, const BarrierMode& barrier);
+void restartScene(Program& program, BarrierMode barrier);
 
 // One frame: the input step, then the chain moves on, the frame is drawn, shown and slept. Ends the
 // program with endProgram(0) after a frame whose key was "e", at its start on a close request, or

@@ -36,13 +36,13 @@ void drawButton(float x, float y, std::int32_t width, std::int32_t red, std::int
 
     // The label is printed in whole cells, captured without their bottom row and put on the face.
     // An empty label (or one wider than the page) gives a capture that is refused: no text.
-    const auto labelWidth = 8 * static_cast<std::int64_t>(label.size());
+    const auto labelWidth = TEXT_CELL_WIDTH * static_cast<std::int64_t>(label.size());
     Image labelImage;
     setTextColours(0xFF000000, face);
     setPages(WORK_PAGE, DISPLAY_PAGE);
     locateText(1, 1);
     printText(label, true);
-    captureImage(0, 0, static_cast<float>(labelWidth - 1), 14, labelImage);
+    captureImage(0, 0, static_cast<float>(labelWidth - 1), TEXT_CELL_HEIGHT - 2, labelImage);
     const std::int64_t offset = halfRoundedToEven(width - labelWidth);
     setPages(BACKGROUND_PAGE, DISPLAY_PAGE);
     putImage(x + static_cast<float>(offset), y + 2, labelImage, PutMode::Opaque);

@@ -4,12 +4,12 @@
 
 #include "screen/screen.h"
 #include "view/button.h"
+#include "view/scene.h"
 
 namespace {
 
 constexpr std::int32_t PLAIN = 220;  // the grey of the ground
 constexpr Rgb32 OUTLINE = 0;         // colour value 0, not opaque black: the info disc's fill stops only at it
-constexpr Rgb32 PALE_YELLOW = 0x00FFFFAA;
 
 // A sine wave two pixels thick across the sine button's face, 26 segments of one column each.
 void drawSineIcon() {
@@ -24,8 +24,8 @@ void drawSineIcon() {
 }  // namespace
 
 void drawPanelButton(PanelEntry entry, std::int32_t red, std::int32_t green, std::int32_t blue) {
-    const PanelButton& b = panelButtons.buttons[entry];
-    drawButton(b.left, panelButtons.panelY, b.width, red, green, blue, b.label);
+    const PanelButton& b = panelLayout.buttons[entry];
+    drawButton(b.left, panelLayout.panelY, b.width, red, green, blue, b.label);
 }
 
 void drawStaticScene() {

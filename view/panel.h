@@ -27,13 +27,19 @@ enum PanelEntry {
 };
 
 struct PanelLayout {
-    std::int32_t panelY;  // top y of every button face in the row
+    std::int32_t panelY;       // top y of every button face in the row
+    std::int32_t rowHeight;    // a click hits the row strictly between panelY and panelY + rowHeight
+    std::int32_t infoTop;      // a click hits the info button strictly between infoTop and infoBottom
+    std::int32_t infoBottom;
     std::array<PanelButton, PANEL_ENTRIES> buttons;
 };
 
 // The one table of the panel's geometry, used for drawing and for the hit tests.
-inline constexpr PanelLayout panelButtons = {
+inline constexpr PanelLayout panelLayout = {
     453,
+    20,
+    431,
+    447,
     {{
         {10, 20, "<-"},
         {37, 35, ""},  // the sine icon is drawn on it

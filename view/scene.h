@@ -12,4 +12,4 @@ constexpr int WORK_PAGE = 1;
 constexpr int DISPLAY_PAGE = 2;
 
 constexpr Rgb32 BACKGROUND_GREY = 0xFFDCDCDC;  // the ground, and the plain colour of every button
-constexpr Rgb32 TRANSPARENT_KEY = 0xFFFF00FF;  // skipped by transparent puts
+constexpr Rgb32 PALE_YELLOW = 0x00FFFFAA;      // the info disc and the info box, passed with alpha 0

@@ -7,13 +7,15 @@
 // The two shaded balls every frame is drawn with: red to yellow for every particle, blue to white
 // for the one marked particle. Each is a (2 radius + 5) pixel square with the ball's outermost circle
 // centred on pixel (radius + 2, radius + 2) and TRANSPARENT_KEY around it.
+constexpr std::int32_t PARTICLE_RADIUS = 6;  // the radius the program draws its balls with
+
 struct Sprites {
     Image ballSprite;
     Image markerSprite;
 };
 
 // Lays the grey ground of BACKGROUND_PAGE (leaving its top row and left column black) and builds
-// both sprites on WORK_PAGE. Called once at start-up, right after openScreen, with radius 6. Leaves
+// both sprites on WORK_PAGE. Called once at start-up, right after openScreen, with PARTICLE_RADIUS. Leaves
 // WORK_PAGE selected for drawing and BACKGROUND_PAGE shown.
 void makeSprites(Sprites& sprites, std::int32_t radius);
 

@@ -57,7 +57,9 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static VirtualHost host;
+    // A fresh facility and clock for every input, so that every finding reproduces on its own.
+    VirtualHost host;
+    resetScreenState();
     setHost(host);
     openScreen();
     Image images[3];
@@ -97,11 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 case 21: wheelTurned(in.int32() % 1000); break;
                 case 22: pointerLeft(); break;
                 case 23:
-                    if (in.byte() == 0xEE) endProgram(in.int32());
+                    if (const std::uint8_t b = in.byte(); b == 0xEE)
+                        endProgram(in.int32());
+                    else if (b == 0xED)
+                        requestEnd();
                     break;
             }
         }
     } catch (const ProgramEnded&) {
     }
+    useRealTimeHost();
     return 0;
 }

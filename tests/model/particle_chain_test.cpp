@@ -16,15 +16,15 @@ void frame(ParticleChain& c) {
     stepChain(c);
 }
 
-ParticleChain restingChain(const BarrierMode& barrier) {
+ParticleChain restingChain(BarrierMode barrier) {
     ParticleChain c{};
     resetChain(c, barrier);
     return c;
 }
 
 // The source's displacement in the frame a drive is started and the frames after it.
-std::vector<double> sourceHistory(const DriveMode& mode, int direction, int frames) {
-    ParticleChain c = restingChain("m");
+std::vector<double> sourceHistory(DriveMode mode, int direction, int frames) {
+    ParticleChain c = restingChain(BarrierMode::Membrane);
     startDrive(c, mode, direction);
     std::vector<double> values;
     for (int f = 0; f < frames; ++f) {
@@ -40,15 +40,15 @@ TEST(ResetChain, SetsTheRowAtRestForEachBarrier) {
     const struct {
         BarrierMode barrier;
         int lastIndex, barrierWidth;
-    } cases[] = {{"", 23, 4}, {"w", 20, 40}, {"m", 20, 4}, {"x", 20, 4}};
+    } cases[] = {{BarrierMode::None, 23, 4}, {BarrierMode::Wall, 20, 40}, {BarrierMode::Membrane, 20, 4}};
     for (const auto& c : cases) {
-        ParticleChain chain = restingChain("");
-        startDrive(chain, "s", 1);
+        ParticleChain chain = restingChain(BarrierMode::None);
+        startDrive(chain, DriveMode::Sine, 1);
         for (int f = 0; f < 7; ++f) frame(chain);
         resetChain(chain, c.barrier);
-        EXPECT_EQ(chain.lastIndex, c.lastIndex) << c.barrier;
-        EXPECT_EQ(chain.barrierWidth, c.barrierWidth) << c.barrier;
-        EXPECT_EQ(chain.driveMode, "");
+        EXPECT_EQ(chain.lastIndex, c.lastIndex) << static_cast<int>(c.barrier);
+        EXPECT_EQ(chain.barrierWidth, c.barrierWidth) << static_cast<int>(c.barrier);
+        EXPECT_EQ(chain.driveMode, DriveMode::None);
         for (int i = 0; i <= chain.lastIndex; ++i) {
             EXPECT_EQ(chain.screenX[i], 30 + 28 * i);
             EXPECT_EQ(chain.displacement[i], 0.0);
@@ -57,22 +57,22 @@ TEST(ResetChain, SetsTheRowAtRestForEachBarrier) {
             EXPECT_EQ(chain.nextVelocity[i], 0.0);
         }
     }
-    EXPECT_EQ(restingChain("").screenX[23], 674.0);
+    EXPECT_EQ(restingChain(BarrierMode::None).screenX[23], 674.0);
 }
 
 TEST(ResetChain, KeepsTheDriveClockAndDirection) {
-    ParticleChain c = restingChain("");
-    startDrive(c, "l", -1);
+    ParticleChain c = restingChain(BarrierMode::None);
+    startDrive(c, DriveMode::PushLeft, -1);
     for (int f = 0; f < 5; ++f) frame(c);
     const double clock = c.driveClock;
-    resetChain(c, "w");
+    resetChain(c, BarrierMode::Wall);
     EXPECT_EQ(c.driveClock, clock);
     EXPECT_EQ(c.driveDirection, -1);
 }
 
 TEST(StepChain, AChainNeverResetHasNoRowAndIsLeftAlone) {
     ParticleChain c{};  // zero-filled, as at program start
-    startDrive(c, "r", 1);
+    startDrive(c, DriveMode::PushRight, 1);
     frame(c);
     frame(c);
     EXPECT_EQ(c.lastIndex, 0);
@@ -81,7 +81,7 @@ TEST(StepChain, AChainNeverResetHasNoRowAndIsLeftAlone) {
 }
 
 TEST(DriveSource, WithoutADriveTheRowStaysExactlyAtRestWhileTheClockRuns) {
-    ParticleChain c = restingChain("");
+    ParticleChain c = restingChain(BarrierMode::None);
     for (int f = 1; f <= 500; ++f) {
         frame(c);
         for (int i = 0; i <= 23; ++i) ASSERT_EQ(c.screenX[i], 30 + 28 * i) << "frame " << f;
@@ -90,7 +90,7 @@ TEST(DriveSource, WithoutADriveTheRowStaysExactlyAtRestWhileTheClockRuns) {
 }
 
 TEST(DriveSource, APushIsOneRaisedCosineSwingOfTwentyFrames) {
-    const std::vector<double> right = sourceHistory("r", 1, 60);
+    const std::vector<double> right = sourceHistory(DriveMode::PushRight, 1, 60);
     EXPECT_EQ(right[0], 0.0);  // the frame it is selected in: clock 0
     EXPECT_NEAR(right[1], 1.84, 0.005);
     EXPECT_NEAR(right[6], 29.85, 0.005);  // the peak of 30 is never sampled
@@ -101,12 +101,12 @@ TEST(DriveSource, APushIsOneRaisedCosineSwingOfTwentyFrames) {
     for (int f = 7; f <= 20; ++f) EXPECT_LT(right[f], right[f - 1]) << "returning slowly, frame " << f;
     for (std::size_t f = 21; f < right.size(); ++f) EXPECT_EQ(right[f], 0.0) << f;
 
-    const std::vector<double> left = sourceHistory("l", -1, 60);
+    const std::vector<double> left = sourceHistory(DriveMode::PushLeft, -1, 60);
     for (std::size_t f = 0; f < left.size(); ++f) EXPECT_EQ(left[f], -right[f]) << f;
 }
 
 TEST(DriveSource, TheSineIsSampledAfterTheClockAdvances) {
-    const std::vector<double> sine = sourceHistory("s", 1, 2000);
+    const std::vector<double> sine = sourceHistory(DriveMode::Sine, 1, 2000);
     EXPECT_NEAR(sine[0], 1.22, 0.005);
     EXPECT_NEAR(sine[1], 4.60, 0.005);
     EXPECT_NEAR(sine[2], 9.29, 0.005);
@@ -116,11 +116,11 @@ TEST(DriveSource, TheSineIsSampledAfterTheClockAdvances) {
 }
 
 TEST(DriveSource, ANewDriveRestartsTheClockWhileTheRowKeepsMoving) {
-    ParticleChain c = restingChain("");
-    startDrive(c, "s", 1);
+    ParticleChain c = restingChain(BarrierMode::None);
+    startDrive(c, DriveMode::Sine, 1);
     for (int f = 0; f < 8; ++f) frame(c);
     const double moving = c.displacement[3];
-    startDrive(c, "r", 1);
+    startDrive(c, DriveMode::PushRight, 1);
     EXPECT_EQ(c.driveClock, 0.0);
     driveSource(c);
     EXPECT_EQ(c.nextDisplacement[0], 0.0);
@@ -128,9 +128,9 @@ TEST(DriveSource, ANewDriveRestartsTheClockWhileTheRowKeepsMoving) {
 }
 
 TEST(StepChain, EachParticleRepeatsTheSourceOneFrameLaterThanItsNeighbour) {
-    for (const DriveMode mode : {"r", "l", "s"}) {
-        ParticleChain c = restingChain("");
-        startDrive(c, mode, mode == "l" ? -1 : 1);
+    for (const DriveMode mode : {DriveMode::PushRight, DriveMode::PushLeft, DriveMode::Sine}) {
+        ParticleChain c = restingChain(BarrierMode::None);
+        startDrive(c, mode, directionOf(mode));
         std::vector<std::vector<double>> history;  // displacement of every particle at the end of each frame
         for (int f = 0; f < 23; ++f) {
             frame(c);
@@ -138,8 +138,8 @@ TEST(StepChain, EachParticleRepeatsTheSourceOneFrameLaterThanItsNeighbour) {
         }
         for (int f = 0; f < 23; ++f)
             for (int i = 1; i <= 22 && i <= f; ++i)
-                ASSERT_NEAR(history[f][i], history[f - i][0], 1e-12) << mode << ": particle " << i << ", frame " << f;
-        if (mode != "s") {
+                ASSERT_NEAR(history[f][i], history[f - i][0], 1e-12) << static_cast<int>(mode) << ": particle " << i << ", frame " << f;
+        if (mode != DriveMode::Sine) {
             EXPECT_EQ(history[1][1], 0.0);
             EXPECT_NE(history[2][1], 0.0);  // particle 1 first moves in frame 2
             EXPECT_EQ(history[9][9], 0.0);
@@ -149,8 +149,8 @@ TEST(StepChain, EachParticleRepeatsTheSourceOneFrameLaterThanItsNeighbour) {
 }
 
 TEST(StepChain, AWallHoldsTheEndAndSendsThePulseBackInvertedWithoutLoss) {
-    ParticleChain c = restingChain("w");
-    startDrive(c, "r", 1);
+    ParticleChain c = restingChain(BarrierMode::Wall);
+    startDrive(c, DriveMode::PushRight, 1);
     std::vector<double> source;  // s(f), the source's displacement at the end of frame f
     auto s = [&](int f) { return f >= 0 && f < static_cast<int>(source.size()) ? source[f] : 0.0; };
     double latePeak = 0;  // at particle 10, after four round trips
@@ -171,27 +171,27 @@ TEST(StepChain, AWallHoldsTheEndAndSendsThePulseBackInvertedWithoutLoss) {
 }
 
 TEST(StepChain, AnOpenEndOrAMembraneLetsThePulseLeaveAndTheRowComesExactlyToRest) {
-    for (const BarrierMode barrier : {"", "m"}) {
+    for (const BarrierMode barrier : {BarrierMode::None, BarrierMode::Membrane}) {
         ParticleChain c = restingChain(barrier);
         const int last = c.lastIndex;
-        startDrive(c, "r", 1);
+        startDrive(c, DriveMode::PushRight, 1);
         std::vector<double> source;
         for (int f = 0; f < 200; ++f) {
             frame(c);
             source.push_back(c.displacement[0]);
             const double expected = f >= last ? source[f - last] : 0.0;
-            ASSERT_NEAR(c.displacement[last], expected, 1e-12) << barrier << " frame " << f;
+            ASSERT_NEAR(c.displacement[last], expected, 1e-12) << static_cast<int>(barrier) << " frame " << f;
         }
         for (int i = 0; i <= last; ++i) {
-            EXPECT_EQ(c.displacement[i], 0.0) << barrier << " particle " << i;
+            EXPECT_EQ(c.displacement[i], 0.0) << static_cast<int>(barrier) << " particle " << i;
             EXPECT_EQ(c.screenX[i], 30 + 28 * i);
         }
     }
 }
 
 TEST(StepChain, ASineAgainstTheWallStaysBounded) {
-    ParticleChain c = restingChain("w");
-    startDrive(c, "s", 1);
+    ParticleChain c = restingChain(BarrierMode::Wall);
+    startDrive(c, DriveMode::Sine, 1);
     double largest = 0;
     for (int f = 0; f < 200000; ++f) {
         frame(c);
@@ -202,10 +202,10 @@ TEST(StepChain, ASineAgainstTheWallStaysBounded) {
 }
 
 TEST(StepChain, ABarrierChosenMidPulseStopsEverything) {
-    ParticleChain c = restingChain("");
-    startDrive(c, "r", 1);
+    ParticleChain c = restingChain(BarrierMode::None);
+    startDrive(c, DriveMode::PushRight, 1);
     for (int f = 0; f < 12; ++f) frame(c);
-    resetChain(c, "m");
+    resetChain(c, BarrierMode::Membrane);
     for (int f = 0; f < 50; ++f) {
         frame(c);
         for (int i = 0; i <= 20; ++i) ASSERT_EQ(c.displacement[i], 0.0) << "particle " << i << ", frame " << f;

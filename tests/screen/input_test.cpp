@@ -83,3 +83,54 @@ TEST_F(InputTest, ACloseRequestEndsALongWaitLikeAnyKey) {
     EXPECT_EQ(host.nowMs(), 1000);
     EXPECT_EQ(pollKey(), CLOSE_KEY);
 }
+
+TEST_F(InputTest, APollRepeatedWithNothingNewWaitsForTheNextReport) {
+    windowActivated(true);
+    pointerMoved(1, 1);
+    pollMouse();
+    long long start = host.nowMs();
+    pollMouse();
+    EXPECT_EQ(host.nowMs() - start, 50) << "nothing happens: the wait lasts its bound";
+    host.at(host.nowMs() + 7, [] { buttonsHeld(1); });
+    start = host.nowMs();
+    EXPECT_EQ(pollMouse().buttons, 1);
+    EXPECT_EQ(host.nowMs() - start, 7) << "a report ends the wait";
+    start = host.nowMs();
+    buttonsHeld(0);
+    pollMouse();
+    EXPECT_EQ(host.nowMs(), start) << "something new since the last poll: no wait";
+    sleepMs(5);
+    start = host.nowMs();
+    pollMouse();
+    EXPECT_EQ(host.nowMs(), start) << "the first poll after a wait does not wait";
+
+    pollKey();
+    host.at(host.nowMs() + 3, [] { queueKey("a"); });
+    start = host.nowMs();
+    EXPECT_EQ(pollKey(), "a");
+    EXPECT_EQ(host.nowMs() - start, 3) << "keys are polled the same way";
+    start = host.nowMs();
+    pollMouse();
+    EXPECT_EQ(host.nowMs(), start) << "each kind of poll counts on its own";
+}
+
+TEST_F(InputTest, AnEndRequestEndsTheProgramAtItsNextPollOrWaitWithStatusZero) {
+    auto endsWith = [](auto call) {
+        try {
+            call();
+        } catch (const ProgramEnded& end) {
+            return end.status;
+        }
+        return -1;
+    };
+    host.at(120, [] { requestEnd(); });
+    EXPECT_EQ(endsWith([] { sleepMs(6000); }), 0);
+    EXPECT_EQ(host.nowMs(), 150) << "a long wait ends at its next check";
+    EXPECT_EQ(endsWith([] { sleepMs(20); }), 0);
+    EXPECT_EQ(host.nowMs(), 150) << "a new wait ends before it starts";
+    EXPECT_EQ(endsWith([] { pollMouse(); }), 0);
+    EXPECT_EQ(endsWith([] { pollKey(); }), 0);
+    resetScreenState();
+    setHost(host);
+    EXPECT_EQ(endsWith([] { sleepMs(20); }), -1) << "a fresh facility has no end request";
+}

@@ -7,7 +7,7 @@
 #include "tests/support/screen_test.h"
 
 TEST(Threads, TheRefreshNeverSeesAHalfCopiedPageAndKeysArriveInOrder) {
-    useRealTimeHost();
+    resetScreenState();
     openScreen();
     setPages(1, 0);
     fillBox(0, 0, 639, 479, 0xFFFF0000);
@@ -48,4 +48,44 @@ TEST(Threads, TheRefreshNeverSeesAHalfCopiedPageAndKeysArriveInOrder) {
     EXPECT_GT(refreshes, 10);
     EXPECT_EQ(outOfOrder, 0);
     EXPECT_GT(lastKey, 0);
+}
+
+// Real time: a program polling the mouse in a loop sleeps between its polls instead of keeping a
+// core busy, sees a press from the event side at once, and an end request cuts a long wait short.
+TEST(Threads, RepeatedPollsSleepUntilAReportAndAnEndRequestCutsAWaitShort) {
+    resetScreenState();
+    openScreen();
+    windowActivated(true);
+    pointerMoved(5, 5);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    std::atomic<Clock::time_point> pressed{};
+    std::thread eventSide([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pressed = Clock::now();
+        buttonsHeld(1);
+    });
+    int polls = 0;
+    while (pollMouse().buttons != 1) ++polls;
+    const auto seen = Clock::now();
+    eventSide.join();
+    EXPECT_LT(polls, 100) << "a busy loop would poll millions of times in 300 ms";
+    EXPECT_LT(seen - pressed.load(), std::chrono::milliseconds(40)) << "the press ends the poll's wait";
+    EXPECT_GE(seen - start, std::chrono::milliseconds(300));
+
+    std::thread system([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        requestEnd();
+    });
+    int status = -1;
+    const auto waitStart = Clock::now();
+    try {
+        sleepMs(6000);
+    } catch (const ProgramEnded& end) {
+        status = end.status;
+    }
+    system.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(Clock::now() - waitStart, std::chrono::milliseconds(3000)) << "the wait of 6 s was cut short";
+    resetScreenState();
 }

@@ -27,7 +27,7 @@ Effect clickOnce(int x, int y, int buttons) {
     return {p.program.chain.driveMode, p.program.chain.barrierMode, p.program.frameDelayMs, p.exitStatus().has_value()};
 }
 
-const Effect NOTHING{"", "m", 32, false};
+const Effect NOTHING{DriveMode::None, BarrierMode::Membrane, 32, false};
 
 }  // namespace
 
@@ -37,11 +37,11 @@ TEST(Controls, EachRowButtonHitsStrictlyInsideItsFaceAndTheRowBand) {
         int left, width;
         Effect hit;
     } buttons[] = {
-        {"<-", 10, 20, {"l", "m", 32, false}},       {"sine", 37, 35, {"s", "m", 32, false}},
-        {"->", 79, 20, {"r", "m", 32, false}},       {"slower", 200, 10, {"", "m", 64, false}},
-        {"faster", 216, 10, {"", "m", 16, false}},   {"Ende", 277, 40, {"", "m", 32, true}},
-        {"ohne", 438, 60, {"", "", 32, false}},      {"Membran", 504, 60, {"", "m", 32, false}},
-        {"Wand", 570, 60, {"", "w", 32, false}},
+        {"<-", 10, 20, {DriveMode::PushLeft, BarrierMode::Membrane, 32, false}},       {"sine", 37, 35, {DriveMode::Sine, BarrierMode::Membrane, 32, false}},
+        {"->", 79, 20, {DriveMode::PushRight, BarrierMode::Membrane, 32, false}},       {"slower", 200, 10, {DriveMode::None, BarrierMode::Membrane, 64, false}},
+        {"faster", 216, 10, {DriveMode::None, BarrierMode::Membrane, 16, false}},   {"Ende", 277, 40, {DriveMode::None, BarrierMode::Membrane, 32, true}},
+        {"ohne", 438, 60, {DriveMode::None, BarrierMode::None, 32, false}},      {"Membran", 504, 60, {DriveMode::None, BarrierMode::Membrane, 32, false}},
+        {"Wand", 570, 60, {DriveMode::None, BarrierMode::Wall, 32, false}},
     };
     for (const auto& b : buttons) {
         const int middle = b.left + b.width / 2;
@@ -62,11 +62,11 @@ TEST(Controls, NoReadingIsNoClick) {
     p.mouse(90, 460, 1);
     p.mouseAway();  // the reading is -1 in all four fields
     p.frame();
-    EXPECT_EQ(p.program.chain.driveMode, "");
+    EXPECT_EQ(p.program.chain.driveMode, DriveMode::None);
     windowActivated(false);
     p.mouse(90, 460, 1);
     p.frame();
-    EXPECT_EQ(p.program.chain.driveMode, "");
+    EXPECT_EQ(p.program.chain.driveMode, DriveMode::None);
 }
 
 TEST(Controls, HeldSpeedButtonsActOncePerFrameWithinTheirLimits) {
@@ -109,7 +109,7 @@ TEST(Controls, ABarrierButtonIsHighlightedFromTheNextFrameOn) {
         int x;
         BarrierMode barrier;
         Rgb32 face;
-    } cases[] = {{460, "", 0xFFFF00FF}, {530, "m", 0xFFFF0080}, {600, "w", 0xFFFF0080}};
+    } cases[] = {{460, BarrierMode::None, 0xFFFF00FF}, {530, BarrierMode::Membrane, 0xFFFF0080}, {600, BarrierMode::Wall, 0xFFFF0080}};
     for (const auto& c : cases) {
         HeadlessProgram p;
         p.press("r");
@@ -118,13 +118,13 @@ TEST(Controls, ABarrierButtonIsHighlightedFromTheNextFrameOn) {
         p.frame();
         p.mouseAway();
         EXPECT_EQ(p.program.chain.barrierMode, c.barrier);
-        EXPECT_EQ(p.program.chain.driveMode, "") << "the drive stopped";
+        EXPECT_EQ(p.program.chain.driveMode, DriveMode::None) << "the drive stopped";
         for (int i = 0; i <= p.program.chain.lastIndex; ++i) EXPECT_EQ(p.program.chain.displacement[i], 0.0);
         EXPECT_EQ(at(p.shown(), c.x, 465), BACKGROUND_GREY) << "this frame still shows the old panel";
         p.frame();
         EXPECT_EQ(at(p.shown(), c.x, 465), c.face) << "the next frame shows the highlight";
         // A key selects a barrier without highlight, and removes an earlier one.
-        p.press(c.barrier == "w" ? "m" : "w");
+        p.press(c.barrier == BarrierMode::Wall ? "m" : "w");
         p.frames(2);
         EXPECT_EQ(at(p.shown(), c.x, 465), BACKGROUND_GREY);
         EXPECT_EQ(countColour(p.page(BACKGROUND_PAGE), 0xFFFF0080) + countColour(p.page(BACKGROUND_PAGE), 0xFFFF00FF), 0u);
@@ -136,8 +136,8 @@ TEST(Controls, KeysAreComparedExactly) {
         std::string key;
         DriveMode drive;
         BarrierMode barrier;
-    } cases[] = {{"r", "r", ""}, {"l", "l", ""}, {"s", "s", ""}, {"w", "", "w"}, {"m", "", "m"},
-                 {"R", "", ""},  {"S", "", ""},  {"x", "", ""},  {"\xff" "H", "", ""}, {"\r", "", ""}};
+    } cases[] = {{"r", DriveMode::PushRight, BarrierMode::None}, {"l", DriveMode::PushLeft, BarrierMode::None}, {"s", DriveMode::Sine, BarrierMode::None}, {"w", DriveMode::None, BarrierMode::Wall}, {"m", DriveMode::None, BarrierMode::Membrane},
+                 {"R", DriveMode::None, BarrierMode::None},  {"S", DriveMode::None, BarrierMode::None},  {"x", DriveMode::None, BarrierMode::None},  {"\xff" "H", DriveMode::None, BarrierMode::None}, {"\r", DriveMode::None, BarrierMode::None}};
     for (const auto& c : cases) {
         HeadlessProgram p;
         p.press(c.key);
@@ -185,7 +185,7 @@ TEST(Pause, NothingMovesUntilAClickAndTheDisplayKeepsTheLastFrame) {
     p.frame();
     EXPECT_TRUE(sawStill);
     EXPECT_GE(p.host.nowMs() - paused.start, 3000);
-    EXPECT_EQ(p.program.chain.driveMode, "s");
+    EXPECT_EQ(p.program.chain.driveMode, DriveMode::Sine);
     EXPECT_NE(p.program.chain.displacement[0], paused.source) << "the frame goes on after the pause";
 }
 
@@ -203,8 +203,8 @@ TEST(Pause, TheClickThatEndsItActsOnlyOnEndBarriersAndInfo) {
         int x, y;
         DriveMode drive;
         BarrierMode barrier;
-    } cases[] = {{90, 460, "s", ""}, {50, 460, "s", ""}, {205, 460, "s", ""}, {250, 460, "s", ""},
-                 {530, 460, "", "m"}, {600, 460, "", "w"}, {530, 474, "s", ""}};
+    } cases[] = {{90, 460, DriveMode::Sine, BarrierMode::None}, {50, 460, DriveMode::Sine, BarrierMode::None}, {205, 460, DriveMode::Sine, BarrierMode::None}, {250, 460, DriveMode::Sine, BarrierMode::None},
+                 {530, 460, DriveMode::None, BarrierMode::Membrane}, {600, 460, DriveMode::None, BarrierMode::Wall}, {530, 474, DriveMode::Sine, BarrierMode::None}};
     for (const auto& c : cases) {
         PausedProgram paused;
         paused.endPauseWith(c.x, c.y, 1000);
@@ -248,9 +248,9 @@ TEST(Controls, AClickOnInfoIsActedOnBeforeTheFramesKey) {
     p.press("s");
     bool infoShown = false;
     const long long start = p.host.nowMs();
-    p.host.at(start + 3000, [&] { infoShown = at(p.shown(), 100, 100) == BLUE_FRAME && p.program.chain.driveMode == ""; });
+    p.host.at(start + 3000, [&] { infoShown = at(p.shown(), 100, 100) == BLUE_FRAME && p.program.chain.driveMode == DriveMode::None; });
     p.frame();
     EXPECT_TRUE(infoShown) << "the info screen came first";
-    EXPECT_EQ(p.program.chain.driveMode, "s") << "then the key";
+    EXPECT_EQ(p.program.chain.driveMode, DriveMode::Sine) << "then the key";
     EXPECT_EQ(p.host.nowMs() - start, 6000 + 32);
 }

@@ -5,7 +5,7 @@
 
 TEST(StartUp, SetsUpTheSceneWithoutBarrierAndTheDefaultSpeed) {
     HeadlessProgram p;
-    EXPECT_EQ(p.program.chain.barrierMode, "");
+    EXPECT_EQ(p.program.chain.barrierMode, BarrierMode::None);
     EXPECT_EQ(p.program.chain.lastIndex, 23);
     EXPECT_EQ(p.program.frameDelayMs, 32);
     p.frame();
@@ -36,10 +36,10 @@ TEST(FrameLoop, ACloseRequestQueuedBehindKeysActsAfterThemOneKeyPerFrame) {
     p.press("w");
     p.press(CLOSE_KEY);
     p.frame();
-    EXPECT_EQ(p.program.chain.driveMode, "s");
-    EXPECT_EQ(p.program.chain.barrierMode, "");
+    EXPECT_EQ(p.program.chain.driveMode, DriveMode::Sine);
+    EXPECT_EQ(p.program.chain.barrierMode, BarrierMode::None);
     p.frame();
-    EXPECT_EQ(p.program.chain.barrierMode, "w");
+    EXPECT_EQ(p.program.chain.barrierMode, BarrierMode::Wall);
     const Page shown = p.shown();
     const long long start = p.host.nowMs();
     EXPECT_FALSE(p.frame());
@@ -76,7 +76,7 @@ TEST(FrameLoop, TheSpeedSurvivesAChangeOfBarrier) {
     p.frame();
     p.mouse(600, 460, 1);  // "Wand"
     p.frame();
-    EXPECT_EQ(p.program.chain.barrierMode, "w");
+    EXPECT_EQ(p.program.chain.barrierMode, BarrierMode::Wall);
     EXPECT_EQ(p.program.frameDelayMs, 64);
     const long long start = p.host.nowMs();
     p.frame();

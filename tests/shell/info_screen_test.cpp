@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr Rgb32 BLUE = 0x000000FF, PALE_YELLOW = 0x00FFFFAA;
+constexpr Rgb32 BLUE = 0x000000FF, YELLOW = 0x00FFFFAA;
 
 // Whether text row/column shows `text` blue on pale yellow.
 bool showsText(const Page& page, int row, int column, const std::string& text) {
@@ -15,7 +15,7 @@ bool showsText(const Page& page, int row, int column, const std::string& text) {
             for (int dx = 0; dx < 8; ++dx) {
                 const bool set = FONT_8X16[static_cast<unsigned char>(text[k])][dy] & (0x80 >> dx);
                 const int x = 8 * (column - 1 + static_cast<int>(k)) + dx, y = 16 * (row - 1) + dy;
-                if (at(page, x, y) != (set ? BLUE : PALE_YELLOW)) return false;
+                if (at(page, x, y) != (set ? BLUE : YELLOW)) return false;
             }
     return true;
 }
@@ -42,7 +42,7 @@ TEST(InfoScreen, IsABoxOverTheLastFrameHeldForSixSeconds) {
             }
     EXPECT_EQ(at(during, 100, 100), BLUE);
     EXPECT_EQ(at(during, 420, 320), BLUE);
-    EXPECT_EQ(at(during, 101, 101), PALE_YELLOW);
+    EXPECT_EQ(at(during, 101, 101), YELLOW);
     EXPECT_TRUE(showsText(during, 8, 25, "ZIZERIROVOROZIDAD"));
     EXPECT_TRUE(showsText(during, 10, 16, "        Eine Simulation zur"));
     EXPECT_TRUE(showsText(during, 11, 16, "Schallausbreitung im Teilchenmodell"));
@@ -67,9 +67,9 @@ TEST(InfoScreen, AKeyCutsTheWaitShortAndIsHandledInALaterFrame) {
     p.host.at(start + 1020, [] { queueKey("w"); });
     p.frame();
     EXPECT_EQ(p.host.nowMs() - start, 1050 + 32);
-    EXPECT_EQ(p.program.chain.barrierMode, "");
+    EXPECT_EQ(p.program.chain.barrierMode, BarrierMode::None);
     p.frame();
-    EXPECT_EQ(p.program.chain.barrierMode, "w");
+    EXPECT_EQ(p.program.chain.barrierMode, BarrierMode::Wall);
 }
 
 TEST(InfoScreen, AButtonStillHeldShowsItAgainInTheNextFrame) {

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
                     buttonsHeld(1);
                 });
             }
-            if (x > 620 && y > 431 && y < 447) ++infoScreens;
+            if (hitsInfoButton(x, y)) ++infoScreens;
         } else if (chance(50)) {
             p.mouse(static_cast<int>(random() % 640), static_cast<int>(random() % 480), 0);
         } else {
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         // swing. Against a wall the pulses stay; each displacement is a sum of at most two source
         // values per 40 frames since the row was last at rest.
         const ParticleChain& chain = p.program.chain;
-        const double bound = chain.barrierMode == "w" ? 30.0 * 2 * ((f - lastReset) / 40 + 2) : 30.0;
+        const double bound = chain.barrierMode == BarrierMode::Wall ? 30.0 * 2 * ((f - lastReset) / 40 + 2) : 30.0;
         for (int i = 0; i <= chain.lastIndex; ++i) {
             const double u = std::abs(chain.displacement[i]);
             largest = std::max(largest, u);

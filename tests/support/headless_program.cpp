@@ -1,6 +1,7 @@
 #include "tests/support/headless_program.h"
 
 HeadlessProgram::HeadlessProgram() {
+    resetScreenState();
     setHost(host);
     windowActivated(true);
     pointerLeft();

@@ -20,6 +20,7 @@ inline Rgb32 at(const Page& page, int x, int y) { return page[static_cast<std::s
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetScreenState();
         setHost(host);
         openScreen();
     }
@@ -30,7 +31,8 @@ protected:
 
 // Fails unless `actual` equals `expected` pixel for pixel, comparing red, green and blue (the window
 // never shows alpha). On failure writes NAME-actual.png, NAME-expected.png and NAME-diff.png (the
-// differing pixels white on black) into the current directory and names the first difference.
+// expected picture faded, the differing pixels bright green) into the current directory and names
+// the first difference.
 void expectSamePicture(const Page& actual, const Page& expected, const std::string& name);
 
 // The pixel count of each colour on a page.

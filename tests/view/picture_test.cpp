@@ -214,7 +214,7 @@ TEST_F(FrameTest, RestFramesForEachBarrier) {
         BarrierMode barrier;
         int lastBall;              // index of the last particle drawn as balls
         int endPlateFirst, endPlateLast;  // -1: beyond the page
-    } cases[] = {{"", 21, -1, -1}, {"m", 19, 595, 599}, {"w", 19, 595, 635}};
+    } cases[] = {{BarrierMode::None, 21, -1, -1}, {BarrierMode::Membrane, 19, 595, 599}, {BarrierMode::Wall, 19, 595, 635}};
     for (const auto& c : cases) {
         ParticleChain chain{};
         resetChain(chain, c.barrier);
@@ -225,7 +225,7 @@ TEST_F(FrameTest, RestFramesForEachBarrier) {
             if (isBall(at(page, x, 28)) && !isBall(at(page, x - 1, 28))) origins.push_back(x - 2);
         std::vector<int> expected;
         for (int i = 1; i <= c.lastBall; ++i) expected.push_back(30 + 28 * i);
-        EXPECT_EQ(origins, expected) << c.barrier;
+        EXPECT_EQ(origins, expected) << static_cast<int>(c.barrier);
         for (int y = 15; y <= 415; ++y) {
             ASSERT_EQ(at(page, 37, y), GREY);
             for (int x = 38; x <= 46; ++x) ASSERT_EQ(at(page, x, y), BLACK) << x << "," << y;
@@ -246,7 +246,7 @@ TEST_F(FrameTest, RestFramesForEachBarrier) {
 
 TEST_F(FrameTest, ParticleNineInTheTopRowIsMarkedAndEveryParticleHasFourteenBallsInAColumn) {
     ParticleChain chain{};
-    resetChain(chain, "m");
+    resetChain(chain, BarrierMode::Membrane);
     const Page page = frameOf(chain, sprites);
     const Rgb32 markerRing = rgb(63, 64, 255);
     std::set<std::pair<int, int>> ringPixels;
@@ -270,7 +270,7 @@ TEST_F(FrameTest, ParticleNineInTheTopRowIsMarkedAndEveryParticleHasFourteenBall
 
 TEST_F(FrameTest, PositionsOnAHalfPixelRoundAwayFromZero) {
     ParticleChain chain{};
-    resetChain(chain, "m");
+    resetChain(chain, BarrierMode::Membrane);
     chain.screenX[1] = 60.5;   // sprite origin at 61
     chain.screenX[0] = 30.5;   // source plate from 38.5 -> 39 to 47
     chain.screenX[20] = 590.5; // end plate from 595.5 -> 596 to 600

@@ -51,4 +51,14 @@ expected=$'key 61\nkey 45\nkey 84\nkey e1\nkey 0d\nkey ff 48\nkey ff 3b\nkey ff 
 wait_for_line "$WORK/out" '^key ff 6b$'
 wait_exit $app
 [ "$exit_status" = 0 ] || fail "exit status $exit_status"
+
+# A status passed to endProgram becomes the process's exit status ("q" ends the demo with 3).
+"$demo" >"$WORK/out" 2>&1 &
+app=$!
+PIDS+=($app)
+wait_window screen_demo >/dev/null
+wait_for_line "$WORK/out" '^ready'
+xdotool type q
+wait_exit $app
+[ "$exit_status" = 3 ] || fail "endProgram(3) gave the exit status $exit_status"
 echo "PASS"

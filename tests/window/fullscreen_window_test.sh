@@ -7,9 +7,7 @@ source "$(dirname "$0")/lib.sh"
 program=$1 picture_tool=$2 send_close=$3 golden=$4
 
 start_display 1920x1080
-openbox >/dev/null 2>&1 &
-PIDS+=($!)
-sleep 0.5
+start_window_manager
 start_program "$program"
 xdotool windowactivate --sync "$win"
 

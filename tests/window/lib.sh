@@ -57,26 +57,35 @@ wait_for_line() {
   fail "no line matching '$2' in $(basename "$1")"
 }
 
-# wait_exit PID [SECONDS]: waits for the process (a child of this shell) to end and sets
-# exit_status to its exit status.
+# wait_exit PID [SECONDS]: waits for the process (a child of this shell), which has just been asked
+# to end, to end within SECONDS of the call, and sets exit_status to its exit status.
 wait_exit() {
-  local seconds=${2:-5}
-  for _ in $(seq $((seconds * 20))); do
-    if ! kill -0 "$1" 2>/dev/null; then
+  local deadline=$(( $(now_ms) + ${2:-5} * 1000 ))
+  while [ "$(now_ms)" -le $deadline ]; do
+    if ! kill -0 "$1" 2>/dev/null || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]; then
       exit_status=0
       wait "$1" || exit_status=$?
       return 0
     fi
-    sleep 0.05
+    sleep 0.02
   done
-  fail "process $1 did not end"
+  fail "process $1 did not end within ${2:-5} s"
+}
+
+# start_window_manager: starts openbox and waits until it manages the display.
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 200); do xdotool get_desktop >/dev/null 2>&1 && return 0; sleep 0.05; done
+  fail "the window manager did not start"
 }
 
 # capture WINDOW FILE.xwd
 capture() { xwd -id "$1" -silent >"$2"; }
 
-# start_program PROGRAM: starts the program, whose window is titled with its file name, and sets
-# $app to its process and $win to its window.
+# start_program PROGRAM: starts the program, whose window is titled with its file name, sets $app
+# to its process and $win to its window, and waits until the window shows the program's grey
+# ground (needs $picture_tool).
 start_program() {
   "$1" >"$WORK/out" 2>&1 &
   app=$!
@@ -87,7 +96,8 @@ start_program() {
     for id in $(xdotool search --name . 2>/dev/null); do echo "window $id: $(xdotool getwindowname "$id")" >&2; done
     fail "the program's window did not appear"
   fi
-  sleep 0.3
+  for _ in $(seq 100); do [ "$(pixel 5 440)" = dcdcdc ] && return 0; sleep 0.05; done
+  fail "the program's window shows no picture"
 }
 
 # pixel X Y: the colour the window $win shows at (X, Y), as RRGGBB (needs $picture_tool).
