@@ -47,7 +47,7 @@ void endProgramOnSignals() {
 
 struct Backend {
     SDL_Window* window = nullptr;
-    SDL_Surface* page = nullptr;      // wraps `shown`, the last copy of the visible page
+    SDL_Surface* page = nullptr;      // wraps `shown`, the last copy of the visible page when it is scaled
     bool fullScreen = false;
     Uint32 wakeEvent = 0;             // pushed by the program thread: a new picture, or the program ended
     std::atomic<bool> wakePending{false};  // a wake event for a new picture is queued
@@ -200,20 +200,27 @@ void handleEvent(Backend& b, const SDL_Event& e) {
     }
 }
 
-// Copies the visible page to the window if it changed, or shows it again if the window asks. The
-// page is scaled by whole numbers with nearest pixels (each page pixel a sharp square), centred on
-// black; in the 640 x 480 window that is a plain copy.
+// Copies the visible page to the window if it changed, or shows it again if the window asks. In the
+// 640 x 480 window whose pixels have the page's layout it goes straight into the window's surface;
+// otherwise it is scaled by whole numbers with nearest pixels (each page pixel a sharp square),
+// centred on black.
 void refresh(Backend& b) {
     b.mustRefresh = false;
     b.lastRefresh = SDL_GetTicks();
-    const bool changed = copyVisiblePageIfChanged(b.shownVersion, b.shown.data());
-    if (!changed && !b.mustPresent) return;
     SDL_Surface* surface = SDL_GetWindowSurface(b.window);
     if (!surface) return;
-    const Viewport v = fitPage(surface->w, surface->h);
-    SDL_Rect target{v.x, v.y, v.width, v.height};
-    if (v.width != surface->w || v.height != surface->h) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_BlitScaled(b.page, nullptr, surface, &target);
+    if (b.mustPresent) b.shownVersion = ~std::uint64_t{0};  // a new or exposed surface gets the whole page
+    const bool pageLayout = surface->w == SCREEN_WIDTH && surface->h == SCREEN_HEIGHT &&
+                            surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->pitch == SCREEN_WIDTH * 4;
+    if (pageLayout) {
+        if (!copyVisiblePageIfChanged(b.shownVersion, static_cast<Rgb32*>(surface->pixels))) return;
+    } else {
+        if (!copyVisiblePageIfChanged(b.shownVersion, b.shown.data())) return;
+        const Viewport v = fitPage(surface->w, surface->h);
+        SDL_Rect target{v.x, v.y, v.width, v.height};
+        if (v.width != surface->w || v.height != surface->h) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_BlitScaled(b.page, nullptr, surface, &target);
+    }
     SDL_UpdateWindowSurface(b.window);
     b.mustPresent = false;
 }
