@@ -1,10 +1,11 @@
-// The real program's frames at the fastest speed (1 ms between frames) in a real window, a sine
-// against the wall: the frame rate reached beside 1000 / (1 + frame work in ms), the most a plain
-// 1 ms sleep after each frame allows. Usage (under X): window_frame_rate [SECONDS]
+// The real program's frame rate in a real window, a sine against the wall, at given frame delays
+// (default 1 ms, the fastest speed): the rate reached beside 1000 / (delay + frame work in ms), the
+// most a plain sleep after each frame allows. Usage (under X): window_frame_rate [SECONDS [DELAY...]]
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "bench/frame_work.h"
 #include "screen/window.h"
@@ -12,6 +13,7 @@
 namespace {
 
 int seconds = 10;
+std::vector<int> delays;
 
 using Clock = std::chrono::steady_clock;
 
@@ -24,7 +26,6 @@ void measure() {
     startProgram(p);
     restartScene(p, BarrierMode::Wall);
     startDrive(p.chain, DriveMode::Sine, directionOf(DriveMode::Sine));
-    p.frameDelayMs = 1;
 
     // The frame's own work, while the window refreshes beside it.
     constexpr int WORK_FRAMES = 2000;
@@ -32,16 +33,20 @@ void measure() {
     for (int i = 0; i < WORK_FRAMES; ++i) frameWork(p);
     const double workMs = millisecondsSince(workStart) / WORK_FRAMES;
 
-    long frames = 0;
-    const Clock::time_point start = Clock::now();
-    while (millisecondsSince(start) < seconds * 1000.0) {
-        runFrame(p);
-        ++frames;
+    for (const int delay : delays) {
+        p.frameDelayMs = delay;
+        long frames = 0;
+        const Clock::time_point start = Clock::now();
+        while (millisecondsSince(start) < seconds * 1000.0) {
+            runFrame(p);
+            ++frames;
+        }
+        const double rate = frames / (millisecondsSince(start) / 1000.0);
+        const double allowed = 1000.0 / (delay + workMs);
+        std::printf("frame delay %d ms: frame work %.3f ms; %.1f frames per second; 1000 / (%d + work) = %.1f; ratio %.2f\n",
+                    delay, workMs, rate, delay, allowed, rate / allowed);
+        std::fflush(stdout);
     }
-    const double rate = frames / (millisecondsSince(start) / 1000.0);
-    const double allowed = 1000.0 / (1.0 + workMs);
-    std::printf("frame work %.3f ms; %.0f frames per second; 1000 / (1 + work) = %.0f; ratio %.2f\n", workMs, rate,
-                allowed, rate / allowed);
     endProgram(0);
 }
 
@@ -49,5 +54,7 @@ void measure() {
 
 int main(int argc, char** argv) {
     if (argc > 1) seconds = std::atoi(argv[1]);
+    for (int i = 2; i < argc; ++i) delays.push_back(std::atoi(argv[i]));
+    if (delays.empty()) delays.push_back(1);
     return runInWindow(argv[0], measure);
 }

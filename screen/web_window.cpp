@@ -21,8 +21,11 @@ namespace {
 // Waits until `ms` milliseconds have passed, or until an input event arrives when `forInput` is set.
 // Browsers hold nested timers to at least 4 ms, so the last few milliseconds are waited out with
 // message round trips (a few hundredths of a millisecond each): a frame delay of 1 ms stays 1 ms.
+// Module.webStats counts the waits and keeps the last one's length, for the benchmarks.
 EM_ASYNC_JS(void, webWait, (int ms, int forInput), {
     const deadline = performance.now() + ms;
+    Module.webStats.waits++;
+    if (!forInput) Module.webStats.lastWaitMs = ms;
     await new Promise(resolve => {
         let done = false;
         const finish = () => {
@@ -58,6 +61,7 @@ EM_JS(void, webPictureChanged, (), {
 EM_JS(void, webShowPicture, (const void* rgba), {
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
     Module.webContext.putImageData(new ImageData(pixels, 640, 480), 0, 0);
+    if (!Module.webStats.firstPictureMs) Module.webStats.firstPictureMs = performance.now();
 });
 
 // Places the canvas at (x, y) with the given size in CSS pixels.
@@ -85,6 +89,7 @@ EM_ASYNC_JS(void, webShowEndedAndWaitForRestart, (), {
 // Connects the DOM's events to the exported functions below. Called once.
 EM_JS(void, webListen, (), {
     const canvas = document.getElementById("canvas");
+    Module.webStats = {waits: 0, lastWaitMs: 0, firstPictureMs: 0};
     Module.webCanvas = canvas;
     Module.webContext = canvas.getContext("2d");
     const channel = new MessageChannel();

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite: the unit and headless program tests, the soak
 # and the tests in a real window under Xvfb; the same suite again built with Clang under
-# AddressSanitizer and UndefinedBehaviorSanitizer, with a minute of fuzzing; and the threaded parts
-# under ThreadSanitizer. Ends with CTest's summary of the main build.
+# AddressSanitizer and UndefinedBehaviorSanitizer, with a minute of fuzzing; the threaded parts
+# under ThreadSanitizer; and the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh cmake make g++ clang libclang-rt-14-dev pkg-config libsdl2-dev libx11-dev libgtest-dev \
   libgmock-dev libbenchmark-dev libpng-dev libxtst-dev xvfb xauth xdotool x11-apps x11-xserver-utils openbox \
-  desktop-file-utils dpkg-dev
+  desktop-file-utils dpkg-dev chromium python3-websocket
 jobs=$(nproc)
 
 configure_and_build() {  # FOLDER [CMAKE ARGUMENTS...]
@@ -33,3 +33,8 @@ configure_and_build build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DBUILD_
   -DWINDOW_SOAK_SECONDS=120
 cd build
 ctest --output-on-failure -j"$jobs"
+cd ..
+
+echo "== The browser build in headless Chromium"
+bash tools/web.sh
+(cd tests/web && /usr/bin/python3 browser_test.py ../../build-web ../golden)

@@ -1,0 +1,264 @@
+"""The browser build in headless Chromium, driven with real input events over the DevTools protocol,
+its canvas read back exactly. Usage: browser_test.py BUILD_WEB_FOLDER GOLDEN_FOLDER
+Ends with the line "N passed, M failed"; exits 1 if any failed."""
+
+import os
+import statistics
+import sys
+import time
+import traceback
+
+from cdp import Browser
+from pictures import CANVAS_HASH, canvas_pixel, png_hash, png_rgb
+
+BUILD, GOLDEN = (os.path.abspath(a) for a in sys.argv[1:3])
+PROGRAM = "file://" + os.path.join(BUILD, "schallausbreitung.html")
+DEMO = "file://" + os.path.join(BUILD, "screen_demo.html")
+
+
+def golden(name):
+    return png_hash(os.path.join(GOLDEN, name + ".png"))
+
+
+def run_hashes(run, frames):
+    return [golden("motion/%s-%03d" % (run, f)) for f in range(1, frames + 1)]
+
+
+class Page:
+    """The program's page in a fresh browser of the given size, focused, its first picture shown."""
+
+    def __init__(self, url=PROGRAM, width=1024, height=768):
+        self.browser = Browser(width, height)
+        self.browser.send("Emulation.setFocusEmulationEnabled", enabled=True)
+        self.browser.open(url)
+        self.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas",
+                              what="the page")
+        self.origin = self.browser.evaluate("(() => { const r = Module.webCanvas.getBoundingClientRect(); "
+                                            "return [r.left, r.top, r.width / 640]; })()")
+
+    def close(self):
+        self.browser.close()
+
+    def picture(self):
+        return self.browser.evaluate(CANVAS_HASH, await_promise=True)
+
+    def pixel(self, x, y):
+        return self.browser.evaluate(canvas_pixel(x, y))
+
+    def shows(self, picture_hash, seconds=5, what="the picture"):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            if self.picture() == picture_hash:
+                return
+            time.sleep(0.02)
+        raise AssertionError("the canvas does not show " + what)
+
+    def at(self, x, y):
+        """The page point over canvas pixel (x, y), in the middle of the pixel."""
+        left, top, scale = self.origin
+        return left + (x + 0.5) * scale, top + (y + 0.5) * scale
+
+    def hold_click(self, x, y, seconds=0.15):
+        self.browser.hold_click(*self.at(x, y), seconds=seconds)
+
+    def type(self, text):
+        for character in text:
+            self.browser.type(character)
+
+
+def follows_run(page, keys_then, run_hashes_list, seconds):
+    """Reads the canvas again and again for `seconds` after `keys_then()` and checks that every picture
+    read is the one shown before the keys took effect or a picture of the run, in rising order;
+    returns how many different pictures were read and the index of the last one in the run."""
+    places = {}
+    for index, h in enumerate([page.picture()] + run_hashes_list):
+        places.setdefault(h, []).append(index)
+    keys_then()
+    current, seen = 0, set()
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        h = page.picture()
+        later = [i for i in places.get(h, []) if i >= current]
+        assert later, "a picture read at %.2f s is not a frame of the run after frame %d" % (
+            seconds - (deadline - time.time()), current)
+        current = later[0]
+        seen.add(h)
+    return len(seen), current - 1
+
+
+TESTS = []
+
+
+def test(function):
+    TESTS.append(function)
+    return function
+
+
+@test
+def rest_scenes_equal_the_reference_pictures():
+    page = Page()
+    try:
+        page.shows(golden("rest-none"), what="the rest scene without barrier")
+        page.type("w")
+        page.shows(golden("rest-wall"), what="the wall's rest scene")
+        page.type("m")
+        page.shows(golden("rest-membrane"), what="the membrane's rest scene")
+    finally:
+        page.close()
+
+
+@test
+def pictures_in_motion_are_the_pinned_frames_in_order():
+    cases = [
+        ("push-right", 45, lambda p: p.type("r"), None),
+        ("membrane-push-right", 45, lambda p: p.type("r"), "m"),
+        ("wall-sine", 80, lambda p: p.type("ws"), None),
+    ]
+    for run, frames, keys, before in cases:
+        page = Page()
+        try:
+            page.shows(golden("rest-none"))
+            if before:
+                page.type(before)
+                page.shows(golden("rest-membrane"))
+            distinct, last = follows_run(page, lambda: keys(page), run_hashes(run, frames), frames * 0.032 + 0.3)
+            assert distinct >= 10, "%s: only %d different pictures read" % (run, distinct)
+            assert last >= frames - 15, "%s: the run stopped at frame %d" % (run, last + 1)
+        finally:
+            page.close()
+
+
+@test
+def held_click_and_held_touch_choose_a_barrier():
+    page = Page()
+    try:
+        page.shows(golden("rest-none"))
+        page.hold_click(530, 462)
+        page.browser.wait_for("%s === 'ff0080'" % canvas_pixel(530, 466), what="the highlighted Membran button")
+        _, _, membrane = png_rgb(os.path.join(GOLDEN, "rest-membrane.png"))
+        shown = page.browser.evaluate("Array.from(document.getElementById('canvas').getContext('2d')"
+                                      ".getImageData(0, 0, 640, 480).data)")
+        for y in range(480):
+            for x in range(640):
+                if 501 <= x <= 567 and 450 <= y <= 476:
+                    continue  # the highlighted button
+                i, j = 4 * (y * 640 + x), 3 * (y * 640 + x)
+                assert shown[i:i + 3] == list(membrane[j:j + 3]), "pixel (%d, %d) differs from the membrane scene" % (x, y)
+        x, y = page.at(600, 462)
+        page.browser.touch("touchStart", x, y)
+        time.sleep(0.15)
+        page.browser.touch("touchEnd")
+        page.browser.wait_for("%s === 'ff0080' && %s === '0000ff'" % (canvas_pixel(600, 466), canvas_pixel(600, 200)),
+                              what="the wall chosen by touch")
+    finally:
+        page.close()
+
+
+@test
+def pause_stops_the_picture_and_the_page_stays_responsive():
+    page = Page()
+    try:
+        page.type("s")
+        time.sleep(0.3)
+        page.hold_click(250, 462)
+        time.sleep(0.4)
+        first = page.picture()
+        delays = []
+        for _ in range(10):
+            start = time.time()
+            page.browser.evaluate("1 + 1")
+            delays.append(1000 * (time.time() - start))
+            time.sleep(0.1)
+        assert page.picture() == first, "the picture moved during the pause"
+        assert statistics.median(delays) < 50, "scripts wait during the pause: %s ms" % delays
+        page.hold_click(150, 300)
+        time.sleep(0.3)
+        assert page.picture() != first, "a click does not end the pause"
+    finally:
+        page.close()
+
+
+@test
+def info_screen_shows_and_a_key_ends_it():
+    page = Page()
+    try:
+        page.shows(golden("rest-none"))
+        page.hold_click(627, 439)
+        page.browser.wait_for("%s === '0000ff' && %s === 'ffffaa'" % (canvas_pixel(100, 100), canvas_pixel(101, 101)),
+                              what="the info screen")
+        page.type("x")
+        page.shows(golden("rest-none"), seconds=2, what="the scene again, soon after the key")
+    finally:
+        page.close()
+
+
+@test
+def e_ends_and_neu_starten_starts_afresh():
+    page = Page()
+    try:
+        page.type("w")
+        page.shows(golden("rest-wall"))
+        page.type("e")
+        page.browser.wait_for("!document.getElementById('ended').hidden", what="the ended page")
+        text = page.browser.evaluate("document.getElementById('ended').innerText")
+        assert "Programm beendet." in text, text
+        assert page.browser.evaluate("Module.webCanvas.classList.contains('ended')"), "the picture is not greyed"
+        x, y = page.browser.evaluate("(() => { const r = document.getElementById('restart').getBoundingClientRect(); "
+                                     "return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        page.browser.hold_click(x, y, 0.05)
+        page.shows(golden("rest-none"), what="the rest scene after Neu starten")
+        assert page.browser.evaluate("document.getElementById('ended').hidden")
+        page.type("m")
+        page.shows(golden("rest-membrane"), what="a program that takes keys again")
+    finally:
+        page.close()
+
+
+@test
+def a_large_window_shows_the_canvas_at_twice_the_size():
+    page = Page(width=1280, height=960)
+    try:
+        page.shows(golden("rest-none"))
+        rect = page.browser.evaluate("(() => { const r = Module.webCanvas.getBoundingClientRect(); "
+                                     "return [r.left, r.top, r.width, r.height]; })()")
+        assert rect == [0, 0, 1280, 960], rect
+        page.hold_click(600, 462)  # "Wand", at the scaled position
+        page.browser.wait_for("%s === '0000ff'" % canvas_pixel(600, 200), what="the wall after a click on the scaled button")
+    finally:
+        page.close()
+
+
+@test
+def typed_umlaut_arrives_as_code_page_437():
+    page = Page(DEMO)
+    try:
+        page.browser.wait_for("true")
+        page.type("\u00e4")
+        page.type("E")
+        deadline = time.time() + 5
+        while time.time() < deadline and "key 45" not in page.browser.console():
+            time.sleep(0.05)
+        keys = [line for line in page.browser.console() if line.startswith("key")]
+        assert keys == ["key 84", "key 45"], keys
+    finally:
+        page.close()
+
+
+def main():
+    passed = failed = 0
+    for function in TESTS:
+        started = time.time()
+        try:
+            function()
+            passed += 1
+            print("PASS %s (%.1f s)" % (function.__name__, time.time() - started), flush=True)
+        except Exception:
+            failed += 1
+            print("FAIL %s" % function.__name__, flush=True)
+            traceback.print_exc()
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
