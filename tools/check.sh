@@ -1,40 +1,63 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite: the unit and headless program tests, the soak
-# and the tests in a real window under Xvfb; the same suite again built with Clang under
-# AddressSanitizer and UndefinedBehaviorSanitizer, with a minute of fuzzing; the threaded parts
-# under ThreadSanitizer; and the browser build in headless Chromium.
-set -euo pipefail
+# Builds everything and runs the whole test suite in four stages, each in a build folder of its own:
+# the plain Release build with GCC first (unit, headless program, real-window and package tests: a
+# first verdict within minutes), then the same suite built with Clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer with a minute of fuzzing, the threaded parts under ThreadSanitizer,
+# and the browser build in headless Chromium. A failed stage does not stop the later ones; the
+# summary at the end says which failed, and the command fails if any did.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash tools/deps.sh cmake make g++ clang libclang-rt-14-dev pkg-config libsdl2-dev libx11-dev libgtest-dev \
-  libgmock-dev libbenchmark-dev libpng-dev libxtst-dev xvfb xauth xdotool x11-apps x11-xserver-utils openbox \
-  desktop-file-utils dpkg-dev chromium python3-websocket
+bash tools/deps.sh cmake make g++ clang pkg-config libsdl2-dev libx11-dev libgtest-dev libgmock-dev \
+  libbenchmark-dev libpng-dev libxtst-dev xvfb xauth xdotool x11-apps x11-xserver-utils openbox \
+  desktop-file-utils dpkg-dev lintian appstream man-db chromium python3-websocket || exit 1
+# The sanitizers' runtime that belongs to the installed clang.
+bash tools/deps.sh "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev" || exit 1
 jobs=$(nproc)
 
 configure_and_build() {  # FOLDER [CMAKE ARGUMENTS...]
   local folder=$1
   shift
-  cmake -S . -B "$folder" "$@" >/dev/null
-  cmake --build "$folder" -j"$jobs"
+  cmake -S . -B "$folder" -DWARNINGS_AS_ERRORS=ON -DBUILD_TESTING=ON "$@" >/dev/null && cmake --build "$folder" -j"$jobs"
 }
 
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer (Clang), with fuzzing"
-configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSANITIZE=address \
-  -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF -DSOAK_FRAMES=20000 -DWINDOW_SOAK_SECONDS=30
-(cd build-asan && LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j"$jobs")
+release() {
+  configure_and_build build -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DSOAK_FRAMES=100000 \
+    -DWINDOW_SOAK_SECONDS=120 &&
+    (cd build && ctest --output-on-failure -j"$jobs")
+}
 
-echo "== ThreadSanitizer (Clang): the threaded parts"
-configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSANITIZE=thread \
-  -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF -DWINDOW_SOAK_SECONDS=30
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -L threads)
+address_sanitizer() {
+  configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSANITIZE=address \
+    -DBUILD_BENCHMARKS=OFF -DSOAK_FRAMES=20000 -DWINDOW_SOAK_SECONDS=30 &&
+    (cd build-asan && LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --output-on-failure -j"$jobs")
+}
 
-echo "== Release (GCC)"
-configure_and_build build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON -DSOAK_FRAMES=100000 \
-  -DWINDOW_SOAK_SECONDS=120
-cd build
-ctest --output-on-failure -j"$jobs"
-cd ..
+thread_sanitizer() {
+  configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSANITIZE=thread \
+    -DBUILD_BENCHMARKS=OFF -DWINDOW_SOAK_SECONDS=30 &&
+    (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -L threads)
+}
 
-echo "== The browser build in headless Chromium"
-bash tools/web.sh
-(cd tests/web && /usr/bin/python3 browser_test.py ../../build-web ../golden)
+browser() {
+  bash tools/web.sh && (cd tests/web && /usr/bin/python3 browser_test.py ../../build-web ../golden)
+}
+
+passed=0 failed=0 summary=""
+stage() {  # DESCRIPTION FUNCTION
+  echo "== $1"
+  if "$2"; then
+    passed=$((passed + 1)) summary+="passed  $1"$'\n'
+  else
+    failed=$((failed + 1)) summary+="FAILED  $1"$'\n'
+  fi
+}
+stage "Release (GCC): every test" release
+stage "AddressSanitizer and UndefinedBehaviorSanitizer (Clang): every test, and fuzzing" address_sanitizer
+stage "ThreadSanitizer (Clang): the threaded parts" thread_sanitizer
+stage "The browser build in headless Chromium" browser
+
+echo "== Summary"
+printf '%s' "$summary"
+echo "stages: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -57,6 +57,33 @@ TEST(Controls, EachRowButtonHitsStrictlyInsideItsFaceAndTheRowBand) {
     EXPECT_EQ(clickOnce(33, 460, 1), NOTHING) << "the gap between two buttons";
 }
 
+// The pause and the info button are told apart from doing nothing by how long the frame takes: a
+// pause lasts at least its 300 ms (here ended by a second press 500 ms in), the info screen 6 s.
+TEST(Controls, PauseAndInfoHitStrictlyInsideTheirEdges) {
+    enum Hit { NONE, PAUSE, INFO };
+    const struct {
+        int x, y;
+        Hit hit;
+    } cases[] = {
+        {232, 460, NONE}, {233, 460, PAUSE}, {271, 460, PAUSE}, {272, 460, NONE},  // Pause, x
+        {250, 453, NONE}, {250, 454, PAUSE}, {250, 472, PAUSE}, {250, 473, NONE},  // Pause, y
+        {620, 439, NONE}, {621, 439, INFO},  {639, 439, INFO},  {640, 439, NONE},  // info, x
+        {627, 431, NONE}, {627, 432, INFO},  {627, 446, INFO},  {627, 447, NONE},  // info, y
+    };
+    for (const auto& c : cases) {
+        HeadlessProgram p;
+        p.mouse(c.x, c.y, 1);
+        const std::int64_t start = p.host.nowMs();
+        p.host.at(start + 400, [] { buttonsHeld(0); });
+        p.host.at(start + 500, [] { buttonsHeld(1); });
+        p.host.at(start + 600, [&] { p.mouseAway(); });
+        p.frame();
+        const std::int64_t took = p.host.nowMs() - start;
+        const Hit seen = took >= 6000 ? INFO : took >= 300 ? PAUSE : NONE;
+        EXPECT_EQ(seen, c.hit) << "click at (" << c.x << ", " << c.y << "), the frame took " << took << " ms";
+    }
+}
+
 TEST(Controls, NoReadingIsNoClick) {
     HeadlessProgram p;
     p.mouse(90, 460, 1);

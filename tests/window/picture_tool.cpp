@@ -2,6 +2,7 @@
 //   picture_tool convert IN OUT.png          IN: .xwd (an xwd capture), .ppm or .png
 //   picture_tool compare A B                 exit 0 if A and B have the same size and RGB pixels
 //   picture_tool pixel IN X Y                prints the pixel as RRGGBB
+//   picture_tool size IN                     prints the width and the height
 //   picture_tool scaled A B SCALE            exit 0 if A is B scaled by a whole number, centred on black
 
 #include <cstdio>
@@ -124,6 +125,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (command == "convert" && argc == 4) return writePng(argv[3], a.pixels, a.width, a.height) ? 0 : 2;
+    if (command == "size" && argc == 3) {
+        std::printf("%d %d\n", a.width, a.height);
+        return 0;
+    }
     if (command == "pixel" && argc == 5) {
         std::printf("%06x\n", a.at(std::atoi(argv[3]), std::atoi(argv[4])));
         return 0;
@@ -134,6 +139,6 @@ int main(int argc, char** argv) {
     }
     if (command == "compare") return compare(a, b);
     if (command == "scaled" && argc == 5) return compareScaled(a, b, std::atoi(argv[4]));
-    std::fprintf(stderr, "usage: picture_tool convert|compare|pixel|scaled ...\n");
+    std::fprintf(stderr, "usage: picture_tool convert|compare|pixel|size|scaled ...\n");
     return 2;
 }
