@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,18 +31,16 @@ namespace {
 constexpr int REFRESH_MS = 10;
 
 // SIGTERM, SIGINT and SIGHUP (logout, shutdown, Ctrl+C) are blocked in every thread and taken by a
-// thread of their own, which asks the program to end. SDL's handlers would turn them into a close
-// request, which waits while the program is paused; a signal must end it in every state.
-void endProgramOnSignals() {
+// thread of their own (watchEndSignals), which asks the program to end. SDL's handlers would turn
+// them into a close request, which waits while the program is paused; a signal must end it in every
+// state. Called before any other thread exists, so that all inherit the mask.
+sigset_t blockEndSignals() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sigset_t signals;
     sigemptyset(&signals);
     for (const int number : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, number);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any other thread exists, so all inherit it
-    std::thread([signals] {
-        int number;
-        if (sigwait(&signals, &number) == 0) requestEnd();
-    }).detach();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
 }
 
 struct Backend {
@@ -232,7 +230,7 @@ int runInWindow(const char* programPath, void (*program)(), const WindowIcon* ic
     // The window system's own framebuffer: an accelerated one would make SDL re-create the window
     // (losing the pointer's enter and leave events) and costs more than a 640 x 480 copy.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    endProgramOnSignals();
+    const sigset_t endSignals = blockEndSignals();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
         return 1;
@@ -268,6 +266,12 @@ int runInWindow(const char* programPath, void (*program)(), const WindowIcon* ic
     theBackend = &b;
     setVisibleChangeHook(wakeForNewPicture);
 
+    // Takes the first end signal; once the program has ended, the signal sent to it here only ends it.
+    std::thread signalWatch([&b, endSignals] {
+        int number;
+        if (sigwait(&endSignals, &number) == 0 && !b.programEnded) requestEnd();
+    });
+
     std::thread programThread([&b, program] {
 #ifdef __linux__
         prctl(PR_SET_TIMERSLACK, 1);  // 1 ns: the frame delay can be 1 ms, so sleep no longer than asked
@@ -294,6 +298,8 @@ int runInWindow(const char* programPath, void (*program)(), const WindowIcon* ic
         if (b.mustRefresh && static_cast<int>(SDL_GetTicks() - b.lastRefresh) >= REFRESH_MS) refresh(b);
     }
     programThread.join();
+    pthread_kill(signalWatch.native_handle(), SIGHUP);
+    signalWatch.join();
     setVisibleChangeHook(nullptr);
     theBackend = nullptr;
     SDL_FreeSurface(b.page);
