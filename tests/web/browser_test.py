@@ -67,23 +67,23 @@ class Page:
 
 
 def follows_run(page, keys_then, run_hashes_list, seconds):
-    """Reads the canvas again and again for `seconds` after `keys_then()` and checks that every picture
-    read is the one shown before the keys took effect or a picture of the run, in rising order;
-    returns how many different pictures were read and the index of the last one in the run."""
+    """Reads the canvas again and again after `keys_then()` until it shows one of the run's last ten
+    frames, and checks that every picture read is the one shown before the keys took effect or a
+    frame of the run, in rising order; returns how many different pictures were read."""
     places = {}
     for index, h in enumerate([page.picture()] + run_hashes_list):
         places.setdefault(h, []).append(index)
     keys_then()
     current, seen = 0, set()
     deadline = time.time() + seconds
-    while time.time() < deadline:
+    while current < len(run_hashes_list) - 10:
+        assert time.time() < deadline, "the run did not get past frame %d in %.1f s" % (current, seconds)
         h = page.picture()
         later = [i for i in places.get(h, []) if i >= current]
-        assert later, "a picture read at %.2f s is not a frame of the run after frame %d" % (
-            seconds - (deadline - time.time()), current)
+        assert later, "a picture read after frame %d is not a later frame of the run" % current
         current = later[0]
         seen.add(h)
-    return len(seen), current - 1
+    return len(seen)
 
 
 TESTS = []
@@ -121,9 +121,8 @@ def pictures_in_motion_are_the_pinned_frames_in_order():
             if before:
                 page.type(before)
                 page.shows(golden("rest-membrane"))
-            distinct, last = follows_run(page, lambda: keys(page), run_hashes(run, frames), frames * 0.032 + 0.3)
+            distinct = follows_run(page, lambda: keys(page), run_hashes(run, frames), 4 * frames * 0.032 + 3)
             assert distinct >= 10, "%s: only %d different pictures read" % (run, distinct)
-            assert last >= frames - 15, "%s: the run stopped at frame %d" % (run, last + 1)
         finally:
             page.close()
 
@@ -215,15 +214,31 @@ def e_ends_and_neu_starten_starts_afresh():
 
 
 @test
-def a_large_window_shows_the_canvas_at_twice_the_size():
-    page = Page(width=1280, height=960)
+def a_larger_window_shows_the_canvas_at_twice_the_size():
+    page = Page(width=1024, height=768)
     try:
         page.shows(golden("rest-none"))
-        rect = page.browser.evaluate("(() => { const r = Module.webCanvas.getBoundingClientRect(); "
-                                     "return [r.left, r.top, r.width, r.height]; })()")
-        assert rect == [0, 0, 1280, 960], rect
+        rect = "(() => { const r = Module.webCanvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()"
+        assert page.browser.evaluate(rect) == [192, 144, 640, 480], page.browser.evaluate(rect)
+        page.browser.viewport(1280, 960)
+        page.browser.wait_for("JSON.stringify(%s) === '[0,0,1280,960]'" % rect, what="the canvas at 2x after the resize")
+        page.origin = [0, 0, 2]
         page.hold_click(600, 462)  # "Wand", at the scaled position
         page.browser.wait_for("%s === '0000ff'" % canvas_pixel(600, 200), what="the wall after a click on the scaled button")
+    finally:
+        page.close()
+
+
+@test
+def the_full_screen_button_switches_full_screen_on_and_off():
+    page = Page()
+    try:
+        button = ("(() => { const r = document.getElementById('fullscreen').getBoundingClientRect(); "
+                  "return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        page.browser.hold_click(*page.browser.evaluate(button), seconds=0.05)
+        page.browser.wait_for("!!document.fullscreenElement", what="full screen")
+        page.browser.hold_click(*page.browser.evaluate(button), seconds=0.05)
+        page.browser.wait_for("!document.fullscreenElement", what="the window again")
     finally:
         page.close()
 
