@@ -86,8 +86,9 @@ EM_ASYNC_JS(void, webShowEndedAndWaitForRestart, (), {
     Module.webCanvas.focus();
 });
 
-// Connects the DOM's events to the exported functions below. Called once.
-EM_JS(void, webListen, (), {
+// Connects the DOM's events to the exported functions below; a pressed key's name is handed over in
+// `keyName` (`size` bytes). Called once.
+EM_JS(void, webListen, (char* keyName, int size), {
     const canvas = document.getElementById("canvas");
     Module.webStats = {waits: 0, lastWaitMs: 0, firstPictureMs: 0};
     Module.webCanvas = canvas;
@@ -115,8 +116,11 @@ EM_JS(void, webListen, (), {
 
     window.addEventListener("keydown", event => {
         if (event.key === "F11" || (event.key === "Enter" && event.altKey)) toggleFullScreen();
-        if (event.ctrlKey || event.metaKey) return;  // browser shortcuts stay the browser's
-        if (Module.ccall("webKeyDown", "number", ["string"], [event.key])) event.preventDefault();
+        // Browser shortcuts (Ctrl, Cmd, Alt with a key) stay the browser's; AltGr types characters.
+        const typing = event.getModifierState("AltGraph");
+        if (!typing && (event.ctrlKey || event.metaKey || (event.altKey && event.key !== "Enter"))) return;
+        stringToUTF8(event.key, keyName, size);
+        if (Module._webKeyDown(keyName)) event.preventDefault();
         inputArrived();
     });
 
@@ -185,6 +189,7 @@ struct Backend {
 };
 
 Backend backend;
+char keyName[64];  // the browser's name of the key being pressed, as UTF-8
 
 }  // namespace
 
@@ -247,7 +252,7 @@ EMSCRIPTEN_KEEPALIVE void webActivated(int active) {
 // The program runs until it ends; the page then shows its last picture greyed with "Neu starten",
 // which runs it afresh. Never returns: a browser tab is closed by its user.
 int runInWindow(const char*, void (*program)(), const WindowIcon*) {
-    webListen();
+    webListen(keyName, sizeof keyName);
     for (;;) {
         resetScreenState();
         setHost(browserHost);

@@ -244,17 +244,25 @@ def the_full_screen_button_switches_full_screen_on_and_off():
 
 
 @test
-def typed_umlaut_arrives_as_code_page_437():
+def keys_arrive_as_on_the_desktop_and_shortcuts_stay_the_browsers():
     page = Page(DEMO)
     try:
-        page.browser.wait_for("true")
+        page.browser.evaluate("window.prevented = []; window.addEventListener('keydown', "
+                              "e => window.prevented.push(e.key + ':' + e.defaultPrevented))")
         page.type("\u00e4")
         page.type("E")
+        page.browser.key(" ", text=" ", key_code=32)
+        page.browser.key("ArrowDown", code="ArrowDown", key_code=40)
+        page.browser.key("a", text="a", key_code=65, modifiers=2)  # Ctrl+A
+        page.browser.key("F1", code="F1", key_code=112)
+        page.type("q")  # the demo ends with status 3
         deadline = time.time() + 5
-        while time.time() < deadline and "key 45" not in page.browser.console():
+        while time.time() < deadline and "key 71" not in page.browser.console():
             time.sleep(0.05)
         keys = [line for line in page.browser.console() if line.startswith("key")]
-        assert keys == ["key 84", "key 45"], keys
+        assert keys == ["key 84", "key 45", "key 20", "key ff 50", "key ff 3b", "key 71"], keys
+        prevented = page.browser.evaluate("window.prevented")
+        assert prevented == ["\u00e4:true", "E:true", " :true", "ArrowDown:true", "a:false", "F1:false", "q:true"], prevented
     finally:
         page.close()
 
