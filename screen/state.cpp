@@ -27,9 +27,11 @@ struct DefaultScreenState : ScreenState {
 
 }  // namespace
 
+// Never destroyed: when the process ends while the program's thread still waits on the state (the
+// display went away, and Xlib ends the process from the window's thread), the state is still there.
 ScreenState& screenState() {
-    static DefaultScreenState state;
-    return state;
+    static DefaultScreenState* const state = new DefaultScreenState;
+    return *state;
 }
 
 void clearKeysAndButtons(ScreenState& s) {
