@@ -19,9 +19,10 @@ Host& currentHost(ScreenState& s) {
     return *s.host;
 }
 
-// A poll that follows a poll of the same kind with nothing reported and no wait since waits up to
-// 1 ms for the next report first, so that a program polling in a loop does not keep a core busy.
-// Then, under the lock, marks the reports the poll has seen.
+// A poll that follows a poll of the same kind with nothing reported and no wait since first waits
+// for the next report, at most QUIET_POLL_WAIT_MS, so that a program polling in a loop (the pause)
+// leaves the processor idle; a report ends the wait at once. Then, under the lock, marks the
+// reports the poll has seen.
 std::unique_lock<std::mutex> lockForPoll(ScreenState& s, std::uint64_t ScreenState::*mark) {
     std::unique_lock lock(s.lock);
     endIfRequested(s);
