@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-from browser_test import Page  # noqa: E402
+from program_page import Page  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1])
 DESKTOP = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
@@ -51,8 +51,7 @@ def renderer_cpu_seconds(page):
     return total
 
 
-page = Page()
-try:
+with Page("file://" + html) as page:
     print("from opening the file to the first picture: %.0f ms" % page.browser.evaluate("Module.webStats.firstPictureMs"))
     page.type("ws")
     time.sleep(1)
@@ -75,8 +74,6 @@ try:
         time.sleep(SECONDS)
         after = stats(page)
         print("browser, frame delay %d ms: %.1f frames per second" % (delay, (after[0] - before[0]) / ((after[2] - before[2]) / 1000)))
-finally:
-    page.close()
 
 if DESKTOP:
     here = os.path.dirname(os.path.abspath(__file__))

@@ -13,12 +13,6 @@ void endIfRequested(const ScreenState& s) {
     if (s.endRequested) throw ProgramEnded{0};
 }
 
-Host& currentHost(ScreenState& s) {
-    Lock lock(s.lock);
-    endIfRequested(s);
-    return *s.host;
-}
-
 // A poll that follows a poll of the same kind with nothing reported and no wait since first waits
 // for the next report, at most QUIET_POLL_WAIT_MS, so that a program polling in a loop (the pause)
 // leaves the processor idle; a report ends the wait at once. Then, under the lock, marks the
@@ -66,10 +60,12 @@ MouseState pollMouse() {
 // check, and end early if so; shorter waits are never cut short. The lock is never held while waiting.
 void sleepMs(std::int32_t ms) {
     ScreenState& s = screenState();
-    Host& host = currentHost(s);
+    Host* host;
     {
         Lock lock(s.lock);
-        s.keyPollMark = s.mousePollMark = NO_POLL_MARK;
+        endIfRequested(s);
+        s.keyPollMark = s.mousePollMark = NO_POLL_MARK;  // the next poll of each kind does not wait
+        host = s.host;
     }
     std::int32_t left = ms;
     if (left >= 100) {
@@ -82,10 +78,10 @@ void sleepMs(std::int32_t ms) {
                     return;
                 }
             }
-            host.waitMs(50);
+            host->waitMs(50);
         }
     }
-    if (left > 0) host.waitMs(left);
+    if (left > 0) host->waitMs(left);
     Lock lock(s.lock);
     endIfRequested(s);
 }

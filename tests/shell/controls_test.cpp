@@ -37,10 +37,14 @@ TEST(Controls, EachRowButtonHitsStrictlyInsideItsFaceAndTheRowBand) {
         int left, width;
         Effect hit;
     } buttons[] = {
-        {"<-", 10, 20, {DriveMode::PushLeft, BarrierMode::Membrane, 32, false}},       {"sine", 37, 35, {DriveMode::Sine, BarrierMode::Membrane, 32, false}},
-        {"->", 79, 20, {DriveMode::PushRight, BarrierMode::Membrane, 32, false}},       {"slower", 200, 10, {DriveMode::None, BarrierMode::Membrane, 64, false}},
-        {"faster", 216, 10, {DriveMode::None, BarrierMode::Membrane, 16, false}},   {"Ende", 277, 40, {DriveMode::None, BarrierMode::Membrane, 32, true}},
-        {"ohne", 438, 60, {DriveMode::None, BarrierMode::None, 32, false}},      {"Membran", 504, 60, {DriveMode::None, BarrierMode::Membrane, 32, false}},
+        {"<-", 10, 20, {DriveMode::PushLeft, BarrierMode::Membrane, 32, false}},
+        {"sine", 37, 35, {DriveMode::Sine, BarrierMode::Membrane, 32, false}},
+        {"->", 79, 20, {DriveMode::PushRight, BarrierMode::Membrane, 32, false}},
+        {"slower", 200, 10, {DriveMode::None, BarrierMode::Membrane, 64, false}},
+        {"faster", 216, 10, {DriveMode::None, BarrierMode::Membrane, 16, false}},
+        {"Ende", 277, 40, {DriveMode::None, BarrierMode::Membrane, 32, true}},
+        {"ohne", 438, 60, {DriveMode::None, BarrierMode::None, 32, false}},
+        {"Membran", 504, 60, {DriveMode::None, BarrierMode::Membrane, 32, false}},
         {"Wand", 570, 60, {DriveMode::None, BarrierMode::Wall, 32, false}},
     };
     for (const auto& b : buttons) {
@@ -136,7 +140,11 @@ TEST(Controls, ABarrierButtonIsHighlightedFromTheNextFrameOn) {
         int x;
         BarrierMode barrier;
         Rgb32 face;
-    } cases[] = {{460, BarrierMode::None, 0xFFFF00FF}, {530, BarrierMode::Membrane, 0xFFFF0080}, {600, BarrierMode::Wall, 0xFFFF0080}};
+    } cases[] = {
+        {460, BarrierMode::None, 0xFFFF00FF},
+        {530, BarrierMode::Membrane, 0xFFFF0080},
+        {600, BarrierMode::Wall, 0xFFFF0080},
+    };
     for (const auto& c : cases) {
         HeadlessProgram p;
         p.press("r");
@@ -163,8 +171,18 @@ TEST(Controls, KeysAreComparedExactly) {
         std::string key;
         DriveMode drive;
         BarrierMode barrier;
-    } cases[] = {{"r", DriveMode::PushRight, BarrierMode::None}, {"l", DriveMode::PushLeft, BarrierMode::None}, {"s", DriveMode::Sine, BarrierMode::None}, {"w", DriveMode::None, BarrierMode::Wall}, {"m", DriveMode::None, BarrierMode::Membrane},
-                 {"R", DriveMode::None, BarrierMode::None},  {"S", DriveMode::None, BarrierMode::None},  {"x", DriveMode::None, BarrierMode::None},  {"\xff" "H", DriveMode::None, BarrierMode::None}, {"\r", DriveMode::None, BarrierMode::None}};
+    } cases[] = {
+        {"r", DriveMode::PushRight, BarrierMode::None},
+        {"l", DriveMode::PushLeft, BarrierMode::None},
+        {"s", DriveMode::Sine, BarrierMode::None},
+        {"w", DriveMode::None, BarrierMode::Wall},
+        {"m", DriveMode::None, BarrierMode::Membrane},
+        {"R", DriveMode::None, BarrierMode::None},
+        {"S", DriveMode::None, BarrierMode::None},
+        {"x", DriveMode::None, BarrierMode::None},
+        {"\xff" "H", DriveMode::None, BarrierMode::None},
+        {"\r", DriveMode::None, BarrierMode::None},
+    };
     for (const auto& c : cases) {
         HeadlessProgram p;
         p.press(c.key);
@@ -230,8 +248,15 @@ TEST(Pause, TheClickThatEndsItActsOnlyOnEndBarriersAndInfo) {
         int x, y;
         DriveMode drive;
         BarrierMode barrier;
-    } cases[] = {{90, 460, DriveMode::Sine, BarrierMode::None}, {50, 460, DriveMode::Sine, BarrierMode::None}, {205, 460, DriveMode::Sine, BarrierMode::None}, {250, 460, DriveMode::Sine, BarrierMode::None},
-                 {530, 460, DriveMode::None, BarrierMode::Membrane}, {600, 460, DriveMode::None, BarrierMode::Wall}, {530, 474, DriveMode::Sine, BarrierMode::None}};
+    } cases[] = {
+        {90, 460, DriveMode::Sine, BarrierMode::None},
+        {50, 460, DriveMode::Sine, BarrierMode::None},
+        {205, 460, DriveMode::Sine, BarrierMode::None},
+        {250, 460, DriveMode::Sine, BarrierMode::None},
+        {530, 460, DriveMode::None, BarrierMode::Membrane},
+        {600, 460, DriveMode::None, BarrierMode::Wall},
+        {530, 474, DriveMode::Sine, BarrierMode::None},
+    };
     for (const auto& c : cases) {
         PausedProgram paused;
         paused.endPauseWith(c.x, c.y, 1000);

@@ -214,7 +214,11 @@ TEST_F(FrameTest, RestFramesForEachBarrier) {
         BarrierMode barrier;
         int lastBall;              // index of the last particle drawn as balls
         int endPlateFirst, endPlateLast;  // -1: beyond the page
-    } cases[] = {{BarrierMode::None, 21, -1, -1}, {BarrierMode::Membrane, 19, 595, 599}, {BarrierMode::Wall, 19, 595, 635}};
+    } cases[] = {
+        {BarrierMode::None, 21, -1, -1},
+        {BarrierMode::Membrane, 19, 595, 599},
+        {BarrierMode::Wall, 19, 595, 635},
+    };
     for (const auto& c : cases) {
         ParticleChain chain{};
         resetChain(chain, c.barrier);

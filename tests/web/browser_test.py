@@ -8,12 +8,11 @@ import sys
 import time
 import traceback
 
-from cdp import Browser
-from pictures import CANVAS_HASH, canvas_pixel, png_hash, png_rgb
+from pictures import canvas_pixel, png_hash, png_rgb
+from program_page import CANVAS, Page, element_rect
 
-BUILD, GOLDEN = (os.path.abspath(a) for a in sys.argv[1:3])
-PROGRAM = "file://" + os.path.join(BUILD, "schallausbreitung.html")
-DEMO = "file://" + os.path.join(BUILD, "screen_demo.html")
+# Set by main from the command line: the two pages' addresses and the reference pictures' folder.
+PROGRAM = DEMO = GOLDEN = None
 
 
 def golden(name):
@@ -22,48 +21,6 @@ def golden(name):
 
 def run_hashes(run, frames):
     return [golden("motion/%s-%03d" % (run, f)) for f in range(1, frames + 1)]
-
-
-class Page:
-    """The program's page in a fresh browser of the given size, focused, its first picture shown."""
-
-    def __init__(self, url=PROGRAM, width=1024, height=768):
-        self.browser = Browser(width, height)
-        self.browser.send("Emulation.setFocusEmulationEnabled", enabled=True)
-        self.browser.open(url)
-        self.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas",
-                              what="the page")
-        self.origin = self.browser.evaluate("(() => { const r = Module.webCanvas.getBoundingClientRect(); "
-                                            "return [r.left, r.top, r.width / 640]; })()")
-
-    def close(self):
-        self.browser.close()
-
-    def picture(self):
-        return self.browser.evaluate(CANVAS_HASH, await_promise=True)
-
-    def pixel(self, x, y):
-        return self.browser.evaluate(canvas_pixel(x, y))
-
-    def shows(self, picture_hash, seconds=5, what="the picture"):
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            if self.picture() == picture_hash:
-                return
-            time.sleep(0.02)
-        raise AssertionError("the canvas does not show " + what)
-
-    def at(self, x, y):
-        """The page point over canvas pixel (x, y), in the middle of the pixel."""
-        left, top, scale = self.origin
-        return left + (x + 0.5) * scale, top + (y + 0.5) * scale
-
-    def hold_click(self, x, y, seconds=0.15):
-        self.browser.hold_click(*self.at(x, y), seconds=seconds)
-
-    def type(self, text):
-        for character in text:
-            self.browser.type(character)
 
 
 def follows_run(page, keys_then, run_hashes_list, seconds):
@@ -96,41 +53,34 @@ def test(function):
 
 @test
 def rest_scenes_equal_the_reference_pictures():
-    page = Page()
-    try:
+    with Page(PROGRAM) as page:
         page.shows(golden("rest-none"), what="the rest scene without barrier")
         page.type("w")
         page.shows(golden("rest-wall"), what="the wall's rest scene")
         page.type("m")
         page.shows(golden("rest-membrane"), what="the membrane's rest scene")
-    finally:
-        page.close()
 
 
 @test
 def pictures_in_motion_are_the_pinned_frames_in_order():
     cases = [
-        ("push-right", 45, lambda p: p.type("r"), None),
-        ("membrane-push-right", 45, lambda p: p.type("r"), "m"),
-        ("wall-sine", 80, lambda p: p.type("ws"), None),
+        ("push-right", 45, "r", None),
+        ("membrane-push-right", 45, "r", "m"),
+        ("wall-sine", 80, "ws", None),
     ]
     for run, frames, keys, before in cases:
-        page = Page()
-        try:
+        with Page(PROGRAM) as page:
             page.shows(golden("rest-none"))
             if before:
                 page.type(before)
                 page.shows(golden("rest-membrane"))
-            distinct = follows_run(page, lambda: keys(page), run_hashes(run, frames), 4 * frames * 0.032 + 3)
+            distinct = follows_run(page, lambda: page.type(keys), run_hashes(run, frames), 4 * frames * 0.032 + 3)
             assert distinct >= 10, "%s: only %d different pictures read" % (run, distinct)
-        finally:
-            page.close()
 
 
 @test
 def held_click_and_held_touch_choose_a_barrier():
-    page = Page()
-    try:
+    with Page(PROGRAM) as page:
         page.shows(golden("rest-none"))
         page.hold_click(530, 462)
         page.browser.wait_for("%s === 'ff0080'" % canvas_pixel(530, 466), what="the highlighted Membran button")
@@ -149,14 +99,11 @@ def held_click_and_held_touch_choose_a_barrier():
         page.browser.touch("touchEnd")
         page.browser.wait_for("%s === 'ff0080' && %s === '0000ff'" % (canvas_pixel(600, 466), canvas_pixel(600, 200)),
                               what="the wall chosen by touch")
-    finally:
-        page.close()
 
 
 @test
 def pause_stops_the_picture_and_the_page_stays_responsive():
-    page = Page()
-    try:
+    with Page(PROGRAM) as page:
         page.type("s")
         time.sleep(0.3)
         page.hold_click(250, 462)
@@ -173,28 +120,22 @@ def pause_stops_the_picture_and_the_page_stays_responsive():
         page.hold_click(150, 300)
         time.sleep(0.3)
         assert page.picture() != first, "a click does not end the pause"
-    finally:
-        page.close()
 
 
 @test
 def info_screen_shows_and_a_key_ends_it():
-    page = Page()
-    try:
+    with Page(PROGRAM) as page:
         page.shows(golden("rest-none"))
         page.hold_click(627, 439)
         page.browser.wait_for("%s === '0000ff' && %s === 'ffffaa'" % (canvas_pixel(100, 100), canvas_pixel(101, 101)),
                               what="the info screen")
         page.type("x")
         page.shows(golden("rest-none"), seconds=2, what="the scene again, soon after the key")
-    finally:
-        page.close()
 
 
 @test
 def e_ends_and_neu_starten_starts_afresh():
-    page = Page()
-    try:
+    with Page(PROGRAM) as page:
         page.type("w")
         page.shows(golden("rest-wall"))
         page.type("e")
@@ -202,51 +143,37 @@ def e_ends_and_neu_starten_starts_afresh():
         text = page.browser.evaluate("document.getElementById('ended').innerText")
         assert "Programm beendet." in text, text
         assert page.browser.evaluate("Module.webCanvas.classList.contains('ended')"), "the picture is not greyed"
-        x, y = page.browser.evaluate("(() => { const r = document.getElementById('restart').getBoundingClientRect(); "
-                                     "return [r.left + r.width / 2, r.top + r.height / 2]; })()")
-        page.browser.hold_click(x, y, 0.05)
+        page.click_element("restart")
         page.shows(golden("rest-none"), what="the rest scene after Neu starten")
         assert page.browser.evaluate("document.getElementById('ended').hidden")
         page.type("m")
         page.shows(golden("rest-membrane"), what="a program that takes keys again")
-    finally:
-        page.close()
 
 
 @test
 def a_larger_window_shows_the_canvas_at_twice_the_size():
-    page = Page(width=1024, height=768)
-    try:
+    with Page(PROGRAM, width=1024, height=768) as page:
         page.shows(golden("rest-none"))
-        rect = "(() => { const r = Module.webCanvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()"
+        rect = element_rect(CANVAS)
         assert page.browser.evaluate(rect) == [192, 144, 640, 480], page.browser.evaluate(rect)
         page.browser.viewport(1280, 960)
         page.browser.wait_for("JSON.stringify(%s) === '[0,0,1280,960]'" % rect, what="the canvas at 2x after the resize")
-        page.origin = [0, 0, 2]
         page.hold_click(600, 462)  # "Wand", at the scaled position
         page.browser.wait_for("%s === '0000ff'" % canvas_pixel(600, 200), what="the wall after a click on the scaled button")
-    finally:
-        page.close()
 
 
 @test
 def the_full_screen_button_switches_full_screen_on_and_off():
-    page = Page()
-    try:
-        button = ("(() => { const r = document.getElementById('fullscreen').getBoundingClientRect(); "
-                  "return [r.left + r.width / 2, r.top + r.height / 2]; })()")
-        page.browser.hold_click(*page.browser.evaluate(button), seconds=0.05)
+    with Page(PROGRAM) as page:
+        page.click_element("fullscreen")
         page.browser.wait_for("!!document.fullscreenElement", what="full screen")
-        page.browser.hold_click(*page.browser.evaluate(button), seconds=0.05)
+        page.click_element("fullscreen")
         page.browser.wait_for("!document.fullscreenElement", what="the window again")
-    finally:
-        page.close()
 
 
 @test
 def keys_arrive_as_on_the_desktop_and_shortcuts_stay_the_browsers():
-    page = Page(DEMO)
-    try:
+    with Page(DEMO) as page:
         page.browser.evaluate("window.prevented = []; window.addEventListener('keydown', "
                               "e => window.prevented.push(e.key + ':' + e.defaultPrevented))")
         page.type("\u00e4")
@@ -263,11 +190,13 @@ def keys_arrive_as_on_the_desktop_and_shortcuts_stay_the_browsers():
         assert keys == ["key 84", "key 45", "key 20", "key ff 50", "key ff 3b", "key 71"], keys
         prevented = page.browser.evaluate("window.prevented")
         assert prevented == ["\u00e4:true", "E:true", " :true", "ArrowDown:true", "a:false", "F1:false", "q:true"], prevented
-    finally:
-        page.close()
 
 
 def main():
+    global PROGRAM, DEMO, GOLDEN
+    build, GOLDEN = (os.path.abspath(a) for a in sys.argv[1:3])
+    PROGRAM = "file://" + os.path.join(build, "schallausbreitung.html")
+    DEMO = "file://" + os.path.join(build, "screen_demo.html")
     passed = failed = 0
     for function in TESTS:
         started = time.time()

@@ -1,0 +1,62 @@
+"""The program's page (or the facility's demo page) in headless Chromium, for the browser tests and
+the browser benchmark: the canvas read back, clicks on canvas pixels wherever the canvas stands,
+keys typed."""
+
+import time
+
+from cdp import Browser
+from pictures import CANVAS_HASH
+
+
+# A script for the page: where an element stands, as [left, top, width, height] in CSS pixels.
+def element_rect(element):
+    return ("(() => { const r = %s.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()"
+            % element)
+
+
+CANVAS = "Module.webCanvas"
+
+
+class Page:
+    """The program's page in a fresh browser of the given size, focused, its program started; use it
+    in a `with` statement, which closes the browser."""
+
+    def __init__(self, url, width=1024, height=768):
+        self.browser = Browser(width, height)
+        self.browser.send("Emulation.setFocusEmulationEnabled", enabled=True)
+        self.browser.open(url)
+        self.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas", what="the page")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.browser.close()
+
+    def picture(self):
+        return self.browser.evaluate(CANVAS_HASH, await_promise=True)
+
+    def shows(self, picture_hash, seconds=5, what="the picture"):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            if self.picture() == picture_hash:
+                return
+            time.sleep(0.02)
+        raise AssertionError("the canvas does not show " + what)
+
+    def at(self, x, y):
+        """The page point over canvas pixel (x, y), in the middle of the pixel, where the canvas stands now."""
+        left, top, width, _ = self.browser.evaluate(element_rect(CANVAS))
+        scale = width / 640
+        return left + (x + 0.5) * scale, top + (y + 0.5) * scale
+
+    def hold_click(self, x, y, seconds=0.15):
+        self.browser.hold_click(*self.at(x, y), seconds=seconds)
+
+    def click_element(self, element_id):
+        left, top, width, height = self.browser.evaluate(element_rect("document.getElementById('%s')" % element_id))
+        self.browser.hold_click(left + width / 2, top + height / 2, 0.05)
+
+    def type(self, text):
+        for character in text:
+            self.browser.type(character)
