@@ -31,8 +31,7 @@ xdotool key --delay 0 Up Down Left Right Return Up Down Return Left Right Up Dow
   Left Right Up Down Return Up Down Return Left Right Up Down Return Up Down Return Left Right Up Down Return \
   Up Down Return Left Right Up Down Return Up Down Return
 xdotool type --delay 0 w
-sleep 1
-[ "$(pixel 600 200)" = 0000ff ] || fail "the program did not catch up with the keys"
+wait_until 10 shows_colour 600 200 0000ff || fail "the program did not catch up with the keys"
 xdotool type e
 wait_exit $app
 [ "$exit_status" = 0 ] || fail "e after the flood: exit status $exit_status"
@@ -47,18 +46,19 @@ xdotool windowfocus "$win"
 xdotool mousemove --window "$win" 530 462
 sleep 0.1
 xdotool mousedown 1
-sleep 0.3
-[ "$(pixel 530 466)" = ff0080 ] || fail "Membran held but not highlighted"
+wait_until 5 shows_colour 530 466 ff0080 || fail "Membran held but not highlighted"
 xdotool windowfocus "$clock"
 sleep 0.3
 xdotool windowfocus "$win"
 sleep 0.3
 xdotool type w
+# Were the held button still acting, the next frame would choose the membrane again.
+wait_until 5 shows_colour 600 200 0000ff || fail "the wall key did not act"
 sleep 0.5
 highlight=$(pixel 530 466) wall=$(pixel 600 200)
 xdotool mouseup 1
 [ "$highlight" = dcdcdc ] || fail "the held button still acted after the focus came back ($highlight)"
-[ "$wall" = 0000ff ] || fail "the wall key did not act"
+[ "$wall" = 0000ff ] || fail "the membrane came back after the wall key"
 sleep 0.2
 close_and_time
 echo "close request while running: ended after ${closed_ms} ms"
@@ -68,8 +68,7 @@ echo "close request while running: ended after ${closed_ms} ms"
 echo "-- close during the info screen"
 start_program "$program"
 click_at "$win" 627 439
-sleep 1
-[ "$(pixel 100 100)" = 0000ff ] || fail "no info screen"
+wait_until 5 shows_colour 100 100 0000ff || fail "no info screen"
 close_and_time
 echo "close request during the info screen: ended after ${closed_ms} ms"
 [ "$closed_ms" -le 500 ] || fail "the close request during the info screen took ${closed_ms} ms"
@@ -109,5 +108,9 @@ if [ "$max_growth_kb" -gt 0 ] && [ $((last_kb - first_kb)) -gt "$max_growth_kb" 
   fail "the resident memory grew from ${first_kb} kB to ${last_kb} kB"
 fi
 click_at "$win" 150 300  # ends a pause the last click may have started
-close_and_time
+# The random clicks may have left the slowest speed with keys queued: the close request then acts
+# after them, one key per 1024-ms frame, up to 15 of them.
+"$send_close" "$win"
+wait_exit $app 25
+[ "$exit_status" = 0 ] || fail "close request after the random clicks: exit status $exit_status"
 echo "PASS"

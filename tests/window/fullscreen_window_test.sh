@@ -19,37 +19,35 @@ size_is() {  # WIDTHxHEIGHT: waits until the window has that size
   fail "the window is not $1: $(xdotool getwindowgeometry "$win" | tr '\n' ' ')"
 }
 root_pixel() { xwd -root -silent >"$WORK/root.xwd" && "$picture_tool" pixel "$WORK/root.xwd" "$1" "$2"; }
+root_shows_colour() { [ "$(root_pixel "$1" "$2")" = "$3" ]; }
+root_shows_page_scaled_by_2() {
+  xwd -root -silent >"$WORK/full.xwd" && "$picture_tool" scaled "$WORK/full.xwd" "$1" 2 >"$WORK/compare"
+}
+window_shows() { capture "$win" "$WORK/shown.xwd" && "$picture_tool" compare "$WORK/shown.xwd" "$1" >"$WORK/compare"; }
 
 size_is 640x480
 xdotool key F11
 size_is 1920x1080
-sleep 0.5
-xwd -root -silent >"$WORK/full.xwd"
+wait_until 5 root_shows_page_scaled_by_2 "$golden/rest-none.png" || fail "full screen is not the page scaled by 2 on black: $(cat "$WORK/compare")"
 [ -n "${CAPTURES:-}" ] && "$picture_tool" convert "$WORK/full.xwd" "$CAPTURES/fullscreen.png"
-"$picture_tool" scaled "$WORK/full.xwd" "$golden/rest-none.png" 2 || fail "full screen is not the page scaled by 2 on black"
 
 # The "Membran" button's face at page (530, 462) lies at (320 + 2 * 530, 60 + 2 * 462).
 xdotool mousemove 1380 984 mousedown 1
 sleep 0.15
 xdotool mouseup 1
-sleep 0.3
-[ "$(root_pixel 1380 992)" = ff0080 ] || fail "the click on the scaled Membran button did not act"
+wait_until 5 root_shows_colour 1380 992 ff0080 || fail "the click on the scaled Membran button did not act"
 xdotool mousemove 100 1000  # on the black border: no page pixel, no click
 xdotool key m
 sleep 0.3
 xdotool key F11
 size_is 640x480
-sleep 0.5
-capture "$win" "$WORK/back.xwd"
-"$picture_tool" compare "$WORK/back.xwd" "$golden/rest-membrane.png" || fail "the window after full screen differs"
+wait_until 5 window_shows "$golden/rest-membrane.png" || fail "the window after full screen differs: $(cat "$WORK/compare")"
 
 xdotool key alt+Return
 size_is 1920x1080
 xdotool key alt+Return
 size_is 640x480
-sleep 0.3
-capture "$win" "$WORK/again.xwd"
-"$picture_tool" compare "$WORK/again.xwd" "$golden/rest-membrane.png" || fail "the window after Alt+Enter differs"
+wait_until 5 window_shows "$golden/rest-membrane.png" || fail "the window after Alt+Enter differs: $(cat "$WORK/compare")"
 "$send_close" "$win"
 wait_exit $app
 [ "$exit_status" = 0 ] || fail "exit status $exit_status"

@@ -57,6 +57,20 @@ wait_for_line() {
   fail "no line matching '$2' in $(basename "$1")"
 }
 
+# wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails (status 1) when
+# it has not within SECONDS. For what a loaded machine may show late.
+wait_until() {
+  local deadline=$(( $(now_ms) + $1 * 1000 ))
+  shift
+  until "$@"; do
+    [ "$(now_ms)" -le $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+# not COMMAND...: succeeds when COMMAND fails (for wait_until).
+not() { ! "$@"; }
+
 # wait_exit PID [SECONDS]: waits for the process (a child of this shell), which has just been asked
 # to end, to end within SECONDS of the call, and sets exit_status to its exit status.
 wait_exit() {
@@ -99,6 +113,9 @@ start_program() {
   for _ in $(seq 100); do [ "$(pixel 5 440)" = dcdcdc ] && return 0; sleep 0.05; done
   fail "the program's window shows no picture"
 }
+
+# shows_colour X Y RRGGBB: the window $win shows that colour at (X, Y).
+shows_colour() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 
 # pixel X Y: the colour the window $win shows at (X, Y), as RRGGBB (needs $picture_tool).
 pixel() {

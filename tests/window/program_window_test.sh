@@ -23,29 +23,21 @@ keep start
 
 # A held click on "Membran" highlights it; "m" then "r" sends a pulse that leaves the scene at rest.
 click_at "$win" 530 462
-sleep 0.3
-[ "$(pixel 530 466)" = ff0080 ] || fail "Membran not highlighted: $(pixel 530 466)"
+wait_until 5 shows_colour 530 466 ff0080 || fail "Membran not highlighted: $(pixel 530 466)"
 xdotool type m
-sleep 0.3
-shows "$golden/rest-membrane.png" || { cat "$WORK/compare"; fail "the membrane scene differs"; }
+wait_until 5 shows "$golden/rest-membrane.png" || { cat "$WORK/compare"; fail "the membrane scene differs"; }
 xdotool type r
-sleep 0.25
-shows "$golden/rest-membrane.png" && fail "the pulse does not show"
+wait_until 5 not shows "$golden/rest-membrane.png" || fail "the pulse does not show"
 keep pulse
-rested=""
-for _ in $(seq 40); do
-  sleep 0.1
-  if shows "$golden/rest-membrane.png"; then rested=yes; break; fi
-done
-[ -n "$rested" ] || fail "the row did not come back to rest after the pulse"
+wait_until 20 shows "$golden/rest-membrane.png" || fail "the row did not come back to rest after the pulse"
 
 # A sine against the wall; the pause freezes the picture until a click.
 xdotool type w
 xdotool type s
+wait_until 5 shows_colour 600 200 0000ff || fail "no wall plate"
 sleep 1
 capture "$win" "$WORK/shown.xwd"
 keep sine-wall
-[ "$(pixel 600 200)" = 0000ff ] || fail "no wall plate"
 click_at "$win" 250 462
 sleep 0.5
 capture "$win" "$WORK/paused1.xwd"
@@ -53,20 +45,16 @@ sleep 0.7
 capture "$win" "$WORK/paused2.xwd"
 "$picture_tool" compare "$WORK/paused1.xwd" "$WORK/paused2.xwd" >/dev/null || fail "the picture moved during the pause"
 click_at "$win" 150 300
-sleep 0.5
-capture "$win" "$WORK/running.xwd"
-"$picture_tool" compare "$WORK/paused2.xwd" "$WORK/running.xwd" >/dev/null && fail "the picture still stands after the pause"
+wait_until 5 not shows "$WORK/paused2.xwd" || fail "the picture still stands after the pause"
 
 # The info screen appears, and a key takes it away.
 click_at "$win" 627 439
-sleep 0.5
-[ "$(pixel 100 100)" = 0000ff ] || fail "no info screen"
+wait_until 5 shows_colour 100 100 0000ff || fail "no info screen"
 [ "$(pixel 101 101)" = ffffaa ] || fail "the info box is not pale yellow"
 capture "$win" "$WORK/shown.xwd"
 keep info
 xdotool type x
-sleep 0.5
-[ "$(pixel 101 101)" = ffffaa ] && fail "the info screen did not go"
+wait_until 5 not shows_colour 101 101 ffffaa || fail "the info screen did not go"
 
 # "Ende" ends the program with status 0.
 click_at "$win" 297 462
