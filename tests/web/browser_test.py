@@ -118,8 +118,7 @@ def pause_stops_the_picture_and_the_page_stays_responsive():
         assert page.picture() == first, "the picture moved during the pause"
         assert statistics.median(delays) < 50, "scripts wait during the pause: %s ms" % delays
         page.hold_click(150, 300)
-        time.sleep(0.3)
-        assert page.picture() != first, "a click does not end the pause"
+        page.leaves(first, what="the paused picture after a click")
 
 
 @test

@@ -37,12 +37,18 @@ class Page:
         return self.browser.evaluate(CANVAS_HASH, await_promise=True)
 
     def shows(self, picture_hash, seconds=5, what="the picture"):
+        self._wait_for_picture(lambda shown: shown == picture_hash, seconds, "the canvas does not show " + what)
+
+    def leaves(self, picture_hash, seconds=5, what="the picture"):
+        self._wait_for_picture(lambda shown: shown != picture_hash, seconds, "the canvas keeps showing " + what)
+
+    def _wait_for_picture(self, wanted, seconds, failure):
         deadline = time.time() + seconds
         while time.time() < deadline:
-            if self.picture() == picture_hash:
+            if wanted(self.picture()):
                 return
             time.sleep(0.02)
-        raise AssertionError("the canvas does not show " + what)
+        raise AssertionError(failure)
 
     def at(self, x, y):
         """The page point over canvas pixel (x, y), in the middle of the pixel, where the canvas stands now."""

@@ -18,7 +18,7 @@ start_display 1024x768
 start_program "$program"
 geometry=$(xdotool getwindowgeometry "$win")
 echo "$geometry" | grep -q "Geometry: 640x480" || fail "window size: $geometry"
-shows "$golden/rest-none.png" || { cat "$WORK/compare"; fail "the start-up picture differs"; }
+wait_until 5 shows "$golden/rest-none.png" || { cat "$WORK/compare"; fail "the start-up picture differs"; }
 keep start
 
 # A held click on "Membran" highlights it; "m" then "r" sends a pulse that leaves the scene at rest.
