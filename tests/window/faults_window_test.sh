@@ -77,7 +77,7 @@ echo "close request during the info screen: ended after ${closed_ms} ms"
 echo "-- close during a pause"
 start_program "$program"
 click_at "$win" 250 462
-sleep 0.5
+sleep 1  # a pause over a still scene shows nothing: time for the click to be seen
 "$send_close" "$win"
 sleep 1
 kill -0 $app 2>/dev/null || fail "the close request acted during the pause"

@@ -39,7 +39,7 @@ sleep 1
 capture "$win" "$WORK/shown.xwd"
 keep sine-wall
 click_at "$win" 250 462
-sleep 0.5
+sleep 1  # time for the click to be seen
 capture "$win" "$WORK/paused1.xwd"
 sleep 0.7
 capture "$win" "$WORK/paused2.xwd"
