@@ -24,7 +24,7 @@ app=$!
 PIDS+=($app)
 win=""
 until [ -n "$win" ]; do win=$(xdotool search --name '^schallausbreitung$' 2>/dev/null | head -n 1 || true); done
-until xwd -id "$win" -silent >"$WORK/s.xwd" 2>/dev/null && "$picture_tool" compare "$WORK/s.xwd" "$golden/rest-none.png" >/dev/null; do :; done
+until shows "$golden/rest-none.png" 2>/dev/null; do :; done
 echo "start-up to the first frame on screen: $(( $(now_ms) - launched )) ms (one capture takes about 10 ms)"
 sleep 1
 

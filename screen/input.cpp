@@ -22,8 +22,9 @@ std::unique_lock<std::mutex> lockForPoll(ScreenState& s, std::uint64_t ScreenSta
     endIfRequested(s);
     if (s.*mark == s.reports) {
         Host& host = *s.host;
+        const std::uint64_t seen = s.reports;  // a report made while the lock is let go ends the wait
         lock.unlock();
-        host.awaitInput(QUIET_POLL_WAIT_MS);
+        host.awaitInput(QUIET_POLL_WAIT_MS, seen);
         lock.lock();
         endIfRequested(s);
     }

@@ -11,11 +11,11 @@ public:
         std::unique_lock lock(s.lock);
         s.wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return s.endRequested; });
     }
-    void awaitInput(int ms) override {
+    void awaitInput(int ms, std::uint64_t reportsSeen) override {
         ScreenState& s = screenState();
         std::unique_lock lock(s.lock);
-        const std::uint64_t seen = s.reports;
-        s.wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return s.endRequested || s.reports != seen; });
+        s.wake.wait_for(lock, std::chrono::milliseconds(ms),
+                        [&] { return s.endRequested || s.reports != reportsSeen; });
     }
 };
 

@@ -10,7 +10,7 @@ void VirtualHost::waitMs(int ms) {
     advanceTo(now_ + ms);
 }
 
-void VirtualHost::awaitInput(int ms) {
+void VirtualHost::awaitInput(int ms, std::uint64_t) {
     if (events_.empty() && ++inputWaitsInARow_ > 1'000'000)
         throw std::runtime_error("the program keeps polling and no scripted event is left");
     // A scripted event is a report: the wait ends when it happens.

@@ -20,7 +20,7 @@ public:
     void waitMs(int ms) override;
     // Throws std::runtime_error when the program has waited for input a million times in a row
     // with nothing left to happen: a test script that never ends a pause fails instead of hanging.
-    void awaitInput(int ms) override;
+    void awaitInput(int ms, std::uint64_t reportsSeen) override;
 
 private:
     void advanceTo(std::int64_t timeMs);

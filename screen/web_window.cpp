@@ -175,7 +175,7 @@ const struct {
 class BrowserHost final : public Host {
 public:
     void waitMs(int ms) override { webWait(ms, 0); }
-    void awaitInput(int ms) override { webWait(ms, 1); }
+    void awaitInput(int ms, std::uint64_t) override { webWait(ms, 1); }
 };
 
 BrowserHost browserHost;

@@ -23,7 +23,6 @@ root_shows_colour() { [ "$(root_pixel "$1" "$2")" = "$3" ]; }
 root_shows_page_scaled_by_2() {
   xwd -root -silent >"$WORK/full.xwd" && "$picture_tool" scaled "$WORK/full.xwd" "$1" 2 >"$WORK/compare"
 }
-window_shows() { capture "$win" "$WORK/shown.xwd" && "$picture_tool" compare "$WORK/shown.xwd" "$1" >"$WORK/compare"; }
 
 size_is 640x480
 xdotool key F11
@@ -41,13 +40,13 @@ xdotool key m
 sleep 0.3
 xdotool key F11
 size_is 640x480
-wait_until 5 window_shows "$golden/rest-membrane.png" || fail "the window after full screen differs: $(cat "$WORK/compare")"
+wait_until 5 shows "$golden/rest-membrane.png" || fail "the window after full screen differs: $(cat "$WORK/compare")"
 
 xdotool key alt+Return
 size_is 1920x1080
 xdotool key alt+Return
 size_is 640x480
-wait_until 5 window_shows "$golden/rest-membrane.png" || fail "the window after Alt+Enter differs: $(cat "$WORK/compare")"
+wait_until 5 shows "$golden/rest-membrane.png" || fail "the window after Alt+Enter differs: $(cat "$WORK/compare")"
 "$send_close" "$win"
 wait_exit $app
 [ "$exit_status" = 0 ] || fail "exit status $exit_status"

@@ -114,6 +114,13 @@ start_program() {
   fail "the program's window shows no picture"
 }
 
+# shows FILE: the window $win shows exactly the picture FILE (the comparison's report in
+# $WORK/compare, the picture in $WORK/shown.xwd).
+shows() {
+  capture "$win" "$WORK/shown.xwd"
+  "$picture_tool" compare "$WORK/shown.xwd" "$1" >"$WORK/compare" 2>&1
+}
+
 # shows_colour X Y RRGGBB: the window $win shows that colour at (X, Y).
 shows_colour() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 

@@ -4,12 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 program=$1 picture_tool=$2 send_close=$3 golden=$4
 
-# shows FILE: the window shows exactly the picture FILE.
-shows() {
-  capture "$win" "$WORK/shown.xwd"
-  "$picture_tool" compare "$WORK/shown.xwd" "$1" >"$WORK/compare" 2>&1
-}
-
 keep() { [ -n "${CAPTURES:-}" ] && "$picture_tool" convert "$WORK/shown.xwd" "$CAPTURES/$1.png" || true; }
 
 start_display 1024x768
