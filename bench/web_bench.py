@@ -1,8 +1,10 @@
-"""Measures the browser build in headless Chromium beside the desktop program in the same run: the
-file's size, the time from opening the file to its first picture, the frame rate at the frame
-delays 1, 2, 4 and 32 ms (a sine against the wall), and the CPU time of the browser's renderer
-process animating at the default speed and paused.
-Usage: web_bench.py BUILD_WEB_FOLDER [DESKTOP_BUILD_FOLDER] (the desktop figures need Xvfb)."""
+"""Measures the browser build in each engine beside the desktop program in the same run: the file's
+size, the time from opening the file to its first picture, the program's frames and the canvas's
+pictures per second at the frame delays 1, 2, 4 and 32 ms (a sine against the wall), and the CPU
+time of all the browser's processes (and of the page's own process) for an empty page, the page
+animating at the default speed, paused, and hidden.
+Usage: web_bench.py BUILD_WEB_FOLDER [DESKTOP_BUILD_FOLDER [ENGINE,...]] (the desktop figures need
+Xvfb; the engines are chromium, firefox and webkit, all by default)."""
 
 import os
 import subprocess
@@ -10,70 +12,97 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+import engines  # noqa: E402
 from program_page import Page  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1])
-DESKTOP = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+DESKTOP = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2] else None
+ENGINES = sys.argv[3].split(",") if len(sys.argv) > 3 else engines.ENGINES
 SECONDS = 5
 html = os.path.join(BUILD, "schallausbreitung.html")
 print("file size: %d bytes (%.2f MB)" % (os.path.getsize(html), os.path.getsize(html) / 1e6))
 
+# How each engine names the process that runs the page.
+PAGE_PROCESS = {"chromium": b"--type=renderer", "firefox": b"-isForBrowser", "webkit": b"WebKitWebProcess"}
+
+
+def cpu_seconds(browser):
+    """The CPU time so far of all the browser's processes, and of its page processes, read from /proc."""
+    total = page = 0.0
+    for pid in browser.process_ids():
+        try:
+            command = open("/proc/%d/cmdline" % pid, "rb").read()
+            fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        seconds = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        total += seconds
+        if PAGE_PROCESS[browser.name] in command:
+            page += seconds
+    return total, page
+
+
+def cpu_share(browser, what):
+    """Prints the CPU of all the browser's processes and of its page processes over SECONDS."""
+    before, start = cpu_seconds(browser), time.time()
+    time.sleep(SECONDS)
+    after, elapsed = cpu_seconds(browser), time.time() - start
+    print("%s, CPU %s: %.1f %% of one core in all its processes, %.1f %% in the page's"
+          % (browser.name, what, 100 * (after[0] - before[0]) / elapsed, 100 * (after[1] - before[1]) / elapsed))
+
 
 def stats(page):
-    return page.browser.evaluate("[Module.webStats.waits, Module.webStats.lastWaitMs, performance.now()]")
+    return page.browser.evaluate("[Module.webStats.waits, Module.webStats.pictures || 0, Module.webStats.lastWaitMs, "
+                                 "performance.now()]")
 
 
 def set_delay(page, target):
-    """Clicks slower or faster until the program waits `target` ms after each frame."""
-    for _ in range(100):
-        delay = stats(page)[1]
+    """Taps slower or faster until the program waits `target` ms after each frame. A tap quicker than
+    a frame acts in one frame only."""
+    for _ in range(40):
+        delay = stats(page)[2]
         if delay == target:
             return
-        x, y = page.at(205 if delay < target else 221, 462)
-        page.browser.mouse("mouseMoved", x, y)
-        page.browser.mouse("mousePressed", x, y, 1, "left")
-        page.browser.mouse("mouseReleased", x, y, 0, "left")
-        time.sleep(0.05 + delay / 1000)
+        page.tap(205 if delay < target else 221, 462)
+        time.sleep(0.1 + delay / 1000)
     raise RuntimeError("could not set the frame delay to %d ms" % target)
 
 
-def renderer_cpu_seconds(page):
-    """The CPU time of the browser's renderer processes so far, read from /proc."""
-    total = 0.0
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            command = open("/proc/%s/cmdline" % pid, "rb").read()
-            if b"--type=renderer" in command and page.browser.profile.encode() in command:
-                fields = open("/proc/%s/stat" % pid).read().rsplit(")", 1)[1].split()
-                total += (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-        except OSError:
-            pass
-    return total
+def rates(page, what):
+    before = stats(page)
+    time.sleep(SECONDS)
+    after = stats(page)
+    elapsed = (after[3] - before[3]) / 1000
+    print("%s, %s: %.1f frames per second, %.1f pictures per second"
+          % (page.browser.name, what, (after[0] - before[0]) / elapsed, (after[1] - before[1]) / elapsed))
 
 
-with Page("file://" + html) as page:
-    print("from opening the file to the first picture: %.0f ms" % page.browser.evaluate("Module.webStats.firstPictureMs"))
-    page.type("ws")
-    time.sleep(1)
-    before, cpu_before = stats(page), renderer_cpu_seconds(page)
-    time.sleep(SECONDS)
-    after, cpu_after = stats(page), renderer_cpu_seconds(page)
-    print("renderer CPU, a sine against the wall at the default speed: %.1f %% of one core over %d s"
-          % (100 * (cpu_after - cpu_before) / ((after[2] - before[2]) / 1000), SECONDS))
-    page.hold_click(250, 462)
-    time.sleep(1)
-    cpu_before, start = renderer_cpu_seconds(page), time.time()
-    time.sleep(SECONDS)
-    print("renderer CPU, paused: %.1f %% of one core over %d s"
-          % (100 * (renderer_cpu_seconds(page) - cpu_before) / (time.time() - start), SECONDS))
-    page.hold_click(150, 300)
-    for delay in (1, 2, 4, 32):
-        set_delay(page, delay)
-        time.sleep(0.5)
-        before = stats(page)
-        time.sleep(SECONDS)
-        after = stats(page)
-        print("browser, frame delay %d ms: %.1f frames per second" % (delay, (after[0] - before[0]) / ((after[2] - before[2]) / 1000)))
+for engine in ENGINES:
+    with engines.start(engine) as browser:
+        browser.open("about:blank")
+        time.sleep(2)
+        cpu_share(browser, "an empty page")
+    with Page("file://" + html, engine) as page:
+        browser = page.browser
+        browser.wait_for("Module.webStats.firstPictureMs > 0", what="the first picture")
+        print("%s, from opening the file to the first picture: %.0f ms"
+              % (engine, browser.evaluate("Module.webStats.firstPictureMs")))
+        page.type("ws")
+        time.sleep(1)
+        cpu_share(browser, "a sine against the wall at the default speed (32 ms)")
+        page.hold_click(250, 462)
+        time.sleep(1)
+        cpu_share(browser, "paused")
+        page.hold_click(150, 300)
+        for delay in (1, 2, 4, 32):
+            set_delay(page, delay)
+            time.sleep(0.5)
+            rates(page, "frame delay %d ms" % delay)
+            if delay == 1:
+                browser.set_hidden(True)
+                time.sleep(1)
+                cpu_share(browser, "the page hidden at the fastest speed (1 ms)")
+                browser.set_hidden(False)
 
 if DESKTOP:
     here = os.path.dirname(os.path.abspath(__file__))

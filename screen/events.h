@@ -16,6 +16,10 @@ void pointerMoved(int x, int y);
 void pointerLeft();
 // The buttons held now: the sum of 1 (left), 2 (right) and 4 (middle).
 void buttonsHeld(int buttons);
+// A finger or a pen touched down: `buttons` are held now, as with buttonsHeld, and the next mouse
+// poll sees them held even if they are let go before it. A tap is shorter than a mouse click and
+// often shorter than a frame; this way it counts as a click held for one frame.
+void buttonsTapped(int buttons);
 // The wheel turned `steps` events away from the user (negative: towards the user).
 void wheelTurned(int steps);
 // The window became active or inactive; either way the held buttons are dropped.

@@ -53,7 +53,9 @@ std::string pollKey() {
 MouseState pollMouse() {
     ScreenState& s = screenState();
     const auto lock = lockForPoll(s, &ScreenState::mousePollMark);
-    if (s.pointerInside && s.windowActive) return {s.pointerX, s.pointerY, s.wheel, s.buttons};
+    const int tapped = s.tappedButtons;
+    s.tappedButtons = 0;
+    if (s.pointerInside && s.windowActive) return {s.pointerX, s.pointerY, s.wheel, s.buttons | tapped};
     return {};
 }
 
@@ -119,6 +121,14 @@ void buttonsHeld(int buttons) {
     noteReport(s);
 }
 
+void buttonsTapped(int buttons) {
+    ScreenState& s = screenState();
+    Lock lock(s.lock);
+    s.buttons = buttons;
+    s.tappedButtons = buttons;
+    noteReport(s);
+}
+
 void wheelTurned(int steps) {
     ScreenState& s = screenState();
     Lock lock(s.lock);
@@ -131,6 +141,7 @@ void windowActivated(bool active) {
     Lock lock(s.lock);
     s.windowActive = active;
     s.buttons = 0;
+    s.tappedButtons = 0;
     noteReport(s);
 }
 

@@ -40,7 +40,7 @@ void copyPage(std::int32_t source, std::int32_t target) {
     Lock lock(s.lock);
     if (target == s.visiblePage) {
         // A scene at rest copies the same picture to the display every frame: then nothing changes.
-        if (std::memcmp(s.pages[target], s.pages[source], sizeof s.pages[0]) == 0) return;
+        if (samePixels(&s.pages[target][0][0], &s.pages[source][0][0], SCREEN_WIDTH * SCREEN_HEIGHT)) return;
         visiblePageChanged(s);
     }
     std::memcpy(s.pages[target], s.pages[source], sizeof s.pages[0]);

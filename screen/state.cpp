@@ -38,6 +38,7 @@ void clearKeysAndButtons(ScreenState& s) {
     s.keyQueue.clear();
     s.keyPosted = false;
     s.buttons = 0;
+    s.tappedButtons = 0;
     s.wheel = 0;
 }
 

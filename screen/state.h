@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -39,6 +40,7 @@ struct ScreenState {
     bool pointerInside = false;
     bool windowActive = false;
     int buttons = 0;
+    int tappedButtons = 0;  // tapped since the last mouse poll (buttonsTapped), seen by the next one
     int wheel = 0;
 
     std::uint64_t reports = 0;                    // counts the event side's reports
@@ -94,3 +96,16 @@ inline bool onScreen(std::int64_t x, std::int64_t y) {
 }
 
 inline bool validPage(std::int32_t page) { return page >= 0 && page < PAGE_COUNT; }
+
+// Whether `count` pixels at `a` and at `b` are the same. Compares eight bytes at a time: the C
+// library's memcmp of the browser build compares byte by byte, four times slower on a page.
+inline bool samePixels(const Rgb32* a, const Rgb32* b, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y) return false;
+    }
+    return i == count || a[i] == b[i];
+}

@@ -46,6 +46,34 @@ TEST_F(InputTest, TheMouseReadsMinusOneUnlessThePointerIsInsideTheActiveWindow) 
     EXPECT_TRUE(same(pollMouse(), (MouseState{639, 479, 1, 0})));
 }
 
+TEST_F(InputTest, ATapShorterThanAFrameIsSeenByTheNextPollOnly) {
+    windowActivated(true);
+    pointerMoved(30, 40);
+    buttonsTapped(1);
+    buttonsHeld(0);  // let go before the program polled
+    EXPECT_EQ(pollMouse().buttons, 1) << "the next poll sees the tap";
+    sleepMs(32);
+    EXPECT_EQ(pollMouse().buttons, 0) << "the poll after it sees the button up";
+
+    buttonsTapped(1);  // a long press stays held as long as it lasts
+    EXPECT_EQ(pollMouse().buttons, 1);
+    sleepMs(32);
+    EXPECT_EQ(pollMouse().buttons, 1);
+    buttonsHeld(0);
+    sleepMs(32);
+    EXPECT_EQ(pollMouse().buttons, 0);
+
+    buttonsHeld(1);  // a mouse button let go between two polls is not seen
+    buttonsHeld(0);
+    EXPECT_EQ(pollMouse().buttons, 0);
+
+    buttonsTapped(1);  // leaving the window drops a tap not yet seen, like the buttons held
+    buttonsHeld(0);
+    windowActivated(false);
+    windowActivated(true);
+    EXPECT_EQ(pollMouse().buttons, 0);
+}
+
 TEST_F(InputTest, LongWaitsEndAtTheCheckAfterAKey) {
     const struct {
         int ms;

@@ -1,18 +1,33 @@
-"""The browser build in headless Chromium, driven with real input events over the DevTools protocol,
-its canvas read back exactly. Usage: browser_test.py BUILD_WEB_FOLDER GOLDEN_FOLDER
+"""The browser build in Chromium, Firefox ESR and WebKitGTK, each driven with real input events of its
+own driver (engines.py), the canvas read back exactly.
+Usage: browser_test.py BUILD_WEB_FOLDER GOLDEN_FOLDER [ENGINE[,ENGINE...] [TEST...]]
 Ends with the line "N passed, M failed"; exits 1 if any failed."""
 
+import io
 import os
+import shutil
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
 import traceback
 
+from PIL import Image
+
+import engines
 from pictures import canvas_pixel, png_hash, png_rgb
 from program_page import CANVAS, Page, element_rect
+from xserver import XServer
 
-# Set by main from the command line: the two pages' addresses and the reference pictures' folder.
-PROGRAM = DEMO = GOLDEN = None
+# Set by main from the command line: the two pages' addresses, the reference pictures' folder and
+# the engine the tests run in.
+PROGRAM = DEMO = GOLDEN = ENGINE = None
+
+
+def program(**options):
+    """The program's page in the engine under test."""
+    return Page(PROGRAM, ENGINE, **options)
 
 
 def golden(name):
@@ -43,6 +58,43 @@ def follows_run(page, keys_then, run_hashes_list, seconds):
     return len(seen)
 
 
+def screenshot_rgb(browser):
+    return Image.open(io.BytesIO(browser.screenshot())).convert("RGB")
+
+
+def shot_has_canvas(browser, frame):
+    """Where the picture's corner stands in the frame at `frame` (CSS pixels of the page, scale 1),
+    found in a screenshot, or None. The picture has a black edge; its pixel (1, 1) is the first of
+    the panel's grey ground."""
+    shot = screenshot_rgb(browser)
+    for top in range(0, 200):
+        for left in range(0, 200):
+            x, y = frame[0] + left, frame[1] + top
+            if shot.getpixel((x, y)) == (220, 220, 220) and shot.getpixel((x - 1, y)) == shot.getpixel((x, y - 1)) == (0, 0, 0):
+                return left - 1, top - 1
+    return None
+
+
+def element_centre(page, element_id):
+    left, top, width, height = page.browser.evaluate(element_rect("document.getElementById('%s')" % element_id))
+    return left + width / 2, top + height / 2
+
+
+def x_click(x, browser, point, seconds=0.15):
+    """A click held `seconds` by the X server's mouse at the page point, on the browser's window."""
+    sx, sy = browser.screen_point(*point)
+    x.run("xdotool", "mousemove", str(sx), str(sy), "mousedown", "1", "sleep", str(seconds), "mouseup", "1")
+
+
+def wait_for_pixel(browser, frame, origin, at, colour, what, seconds=5):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if screenshot_rgb(browser).getpixel((frame[0] + origin[0] + at[0], frame[1] + origin[1] + at[1])) == colour:
+            return
+        time.sleep(0.1)
+    raise AssertionError("%s: the screenshot does not show %s" % (ENGINE, what))
+
+
 TESTS = []
 
 
@@ -53,7 +105,7 @@ def test(function):
 
 @test
 def rest_scenes_equal_the_reference_pictures():
-    with Page(PROGRAM) as page:
+    with program() as page:
         page.shows(golden("rest-none"), what="the rest scene without barrier")
         page.type("w")
         page.shows(golden("rest-wall"), what="the wall's rest scene")
@@ -69,7 +121,7 @@ def pictures_in_motion_are_the_pinned_frames_in_order():
         ("wall-sine", 80, "ws", None),
     ]
     for run, frames, keys, before in cases:
-        with Page(PROGRAM) as page:
+        with program() as page:
             page.shows(golden("rest-none"))
             if before:
                 page.type(before)
@@ -80,7 +132,7 @@ def pictures_in_motion_are_the_pinned_frames_in_order():
 
 @test
 def held_click_and_held_touch_choose_a_barrier():
-    with Page(PROGRAM) as page:
+    with program() as page:
         page.shows(golden("rest-none"))
         page.hold_click(530, 462)
         page.browser.wait_for("%s === 'ff0080'" % canvas_pixel(530, 466), what="the highlighted Membran button")
@@ -94,16 +146,14 @@ def held_click_and_held_touch_choose_a_barrier():
                 i, j = 4 * (y * 640 + x), 3 * (y * 640 + x)
                 assert shown[i:i + 3] == list(membrane[j:j + 3]), "pixel (%d, %d) differs from the membrane scene" % (x, y)
         x, y = page.at(600, 462)
-        page.browser.touch("touchStart", x, y)
-        time.sleep(0.15)
-        page.browser.touch("touchEnd")
+        page.browser.hold_click(x, y, kind="touch")
         page.browser.wait_for("%s === 'ff0080' && %s === '0000ff'" % (canvas_pixel(600, 466), canvas_pixel(600, 200)),
                               what="the wall chosen by touch")
 
 
 @test
 def pause_stops_the_picture_and_the_page_stays_responsive():
-    with Page(PROGRAM) as page:
+    with program() as page:
         page.type("s")
         time.sleep(0.3)
         page.hold_click(250, 462)
@@ -123,7 +173,7 @@ def pause_stops_the_picture_and_the_page_stays_responsive():
 
 @test
 def info_screen_shows_and_a_key_ends_it():
-    with Page(PROGRAM) as page:
+    with program() as page:
         page.shows(golden("rest-none"))
         page.hold_click(627, 439)
         page.browser.wait_for("%s === '0000ff' && %s === 'ffffaa'" % (canvas_pixel(100, 100), canvas_pixel(101, 101)),
@@ -134,7 +184,7 @@ def info_screen_shows_and_a_key_ends_it():
 
 @test
 def e_ends_and_neu_starten_starts_afresh():
-    with Page(PROGRAM) as page:
+    with program() as page:
         page.type("w")
         page.shows(golden("rest-wall"))
         page.type("e")
@@ -150,63 +200,230 @@ def e_ends_and_neu_starten_starts_afresh():
 
 
 @test
-def a_larger_window_shows_the_canvas_at_twice_the_size():
-    with Page(PROGRAM, width=1024, height=768) as page:
+def the_picture_fits_below_the_toolbar_at_a_whole_scale():
+    with program(width=1024, height=768) as page:
         page.shows(golden("rest-none"))
         rect = element_rect(CANVAS)
-        assert page.browser.evaluate(rect) == [192, 144, 640, 480], page.browser.evaluate(rect)
-        page.browser.viewport(1280, 960)
-        page.browser.wait_for("JSON.stringify(%s) === '[0,0,1280,960]'" % rect, what="the canvas at 2x after the resize")
+        bar = page.browser.evaluate(element_rect("document.getElementById('toolbar')"))
+        assert bar[0] == 0 and bar[2] == 1024 and 30 <= bar[3] <= 60, bar
+        below = bar[3] + (768 - bar[3] - 480) // 2
+        assert page.browser.evaluate(rect) == [192, below, 640, 480], page.browser.evaluate(rect)
+        page.browser.viewport(1400, 1040)
+        page.browser.wait_for("JSON.stringify(%s) === '[60,%d,1280,960]'" % (rect, bar[3] + (1040 - bar[3] - 960) // 2),
+                              what="the canvas at 2x below the toolbar after the resize")
         page.hold_click(600, 462)  # "Wand", at the scaled position
         page.browser.wait_for("%s === '0000ff'" % canvas_pixel(600, 200), what="the wall after a click on the scaled button")
+        page.browser.viewport(640, 480)  # the window no larger than the picture: the picture shrinks
+        page.browser.wait_for("(([x, y, w, h], [bx, by, bw, bh]) => y >= by + bh && w < 640 && Math.abs(w / h - 4 / 3) < 0.01)"
+                              "(%s, %s)" % (rect, element_rect("document.getElementById('toolbar')")),
+                              what="the picture below the toolbar, smaller")
 
 
 @test
 def the_full_screen_button_switches_full_screen_on_and_off():
-    with Page(PROGRAM) as page:
-        page.click_element("fullscreen")
-        page.browser.wait_for("!!document.fullscreenElement", what="full screen")
-        page.click_element("fullscreen")
-        page.browser.wait_for("!document.fullscreenElement", what="the window again")
+    # Full screen needs a real click on a real window: the X server's.
+    with XServer() as x, program(xserver=x) as page:
+        label = "document.getElementById('fullscreen').textContent"
+        assert page.browser.evaluate(label) == "Vollbild"
+        x_click(x, page.browser, element_centre(page, "fullscreen"))
+        page.browser.wait_for("!!(document.fullscreenElement || document.webkitFullscreenElement)", what="full screen")
+        page.browser.wait_for("%s === 'Vollbild beenden'" % label, what="the button's label in full screen")
+        x_click(x, page.browser, element_centre(page, "fullscreen"))
+        page.browser.wait_for("!(document.fullscreenElement || document.webkitFullscreenElement)", what="the window again")
+        page.browser.wait_for("%s === 'Vollbild'" % label, what="the button's label in the window")
+
+
+@test
+def the_first_click_after_coming_back_from_another_window_counts():
+    with XServer() as x, program(xserver=x) as page:
+        page.shows(golden("rest-none"))
+        other = subprocess.Popen(["xlogo", "-geometry", "300x300+1500+600"], env=x.env)
+        try:
+            x.run("xdotool", "search", "--sync", "--onlyvisible", "--class", "xlogo")
+            x.run("xdotool", "mousemove", "1650", "750", "click", "1")  # the other window takes the focus
+            page.browser.wait_for("!document.hasFocus()", what="the page without the focus")
+            x_click(x, page.browser, page.at(600, 462))  # "Wand", the first click back on the page
+            page.browser.wait_for("%s === '0000ff'" % canvas_pixel(600, 200), what="the wall after the first click back")
+            # Left and entered again (Firefox under its driver tells no second loss of focus here).
+            x.run("xdotool", "mousemove", "1650", "750", "click", "1")
+            x_click(x, page.browser, page.at(320, 200))  # back on the picture, then a key
+            x.run("xdotool", "type", "m")
+            page.shows(golden("rest-membrane"), what="the membrane after a key typed on the page entered again")
+        finally:
+            other.kill()
+            other.wait()
+
+
+@test
+def tab_leads_from_the_picture_to_the_toolbar_and_keys_there_stay_the_controls():
+    with program() as page:
+        page.shows(golden("rest-none"))
+        page.hold_click(320, 200)  # on the picture: it takes the focus
+        page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture focused")
+        page.browser.key("Tab")
+        page.browser.wait_for("document.activeElement.id === 'fullscreen'", what="the Vollbild button focused by Tab")
+        name = page.browser.evaluate("(b => b.textContent + '|' + b.title)(document.activeElement)")
+        assert name == "Vollbild|Vollbild (F11)", name
+        page.type("w")  # a letter typed anywhere but on the picture is still the program's
+        page.shows(golden("rest-wall"), what="the wall after 'w' typed with the toolbar focused")
+        page.browser.key("Tab", modifiers=("Shift",))
+        page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture again by Shift+Tab")
+
+
+@test
+def a_hidden_page_stands_still_and_goes_on_where_it_was():
+    with program() as page:
+        page.type("ws")
+        page.leaves(golden("rest-wall"), what="the wall's rest scene after the sine started")
+        page.browser.set_hidden(True)
+        frames = page.browser.evaluate("Module.webStats.waits")
+        time.sleep(1)
+        assert page.browser.evaluate("Module.webStats.waits") <= frames + 1, "frames ran while the page was hidden"
+        still = page.picture()
+        page.browser.set_hidden(False)
+        page.leaves(still, what="the picture once the page is shown again")
+
+
+@test
+def a_short_tap_counts_at_the_slowest_speed():
+    # A finger (in WebKit a pen) taps, far shorter than a frame of 1024 ms.
+    with program() as page:
+        page.shows(golden("rest-none"))
+        page.hold_click(205, 462, seconds=2.5)  # slower, held until the slowest speed (after about 1 s)
+        page.type("s")
+        page.leaves(golden("rest-none"), what="the sine started")
+        pictures = page.browser.evaluate("Module.webStats.pictures")
+        time.sleep(2)
+        assert page.browser.evaluate("Module.webStats.pictures") - pictures <= 3, "not the slowest speed"
+        page.tap(600, 462)
+        page.browser.wait_for("%s === '0000ff'" % canvas_pixel(600, 200), seconds=4, what="the wall after a short tap")
+
+
+# Display scalings each engine's driver can set: Chromium and Firefox any, WebKitGTK on X11 only
+# whole ones.
+SCALES = {"chromium": (1.25, 1.5, 2, 3), "firefox": (1.25, 1.5, 2, 3), "webkit": (2, 3)}
+
+
+@test
+def the_picture_is_sharp_at_every_display_scaling():
+    _, _, reference = png_rgb(os.path.join(GOLDEN, "rest-none.png"))
+    for scale in SCALES[ENGINE]:
+        with program(width=1000, height=800, scale=scale) as page:
+            page.shows(golden("rest-none"))
+            x, y, width, height = (v * scale for v in page.browser.evaluate(element_rect(CANVAS)))
+            k = width / 640
+            # Layout positions are kept in 64ths of a CSS pixel, so a whole device pixel may read a little off.
+            assert all(abs(v - round(v)) < 0.05 for v in (x, y, k)), "scale %s: the canvas at %s" % (scale, (x, y, width))
+            x, y, k = round(x), round(y), round(k)
+            shot = screenshot_rgb(page.browser)
+            assert shot.size[0] >= x + 640 * k, "scale %s: the screenshot is not in device pixels" % scale
+            expected = Image.frombytes("RGB", (640, 480), reference).resize((640 * k, 480 * k), Image.NEAREST)
+            shown = shot.crop((x, y, x + 640 * k, y + 480 * k))
+            assert shown.tobytes() == expected.tobytes(), \
+                "scale %s: the picture is not the reference in uniform %d x %d blocks" % (scale, k, k)
+
+
+@test
+def without_webassembly_the_page_says_what_is_missing():
+    folder = tempfile.mkdtemp(prefix="no-wasm-")
+    try:
+        page_text = open(PROGRAM[len("file://"):], encoding="utf-8").read()
+        locked = os.path.join(folder, "locked.html")
+        with open(locked, "w", encoding="utf-8") as out:  # a browser with WebAssembly switched off
+            out.write(page_text.replace("<head>", "<head><script>delete window.WebAssembly;</script>", 1))
+        with engines.start(ENGINE) as browser:
+            browser.open("file://" + locked)
+            text = browser.wait_for("!document.getElementById('problem').hidden && "
+                                    "document.getElementById('problem').textContent", what="the message")
+            assert "WebAssembly" in text and "Browser" in text, text
+    finally:
+        shutil.rmtree(folder)
+
+
+@test
+def without_javascript_the_page_says_so():
+    if ENGINE != "chromium":
+        return  # only Chromium's driver switches scripts off for a page
+    with engines.start(ENGINE) as browser:
+        browser.send("Emulation.setScriptExecutionDisabled", value=True)
+        browser.open(PROGRAM)
+        time.sleep(1)
+        browser.send("Emulation.setScriptExecutionDisabled", value=False)
+        text = browser.evaluate("[...document.querySelectorAll('.problem')].filter(e => e.getBoundingClientRect().height)"
+                                ".map(e => e.textContent).join()")
+        assert "JavaScript" in text, "no visible message: %r" % text
+
+
+@test
+def in_a_learning_platforms_frame_clicks_and_keys_reach_the_program():
+    # A sandboxed frame, clicked into and typed at as a person does, with the X server's events.
+    folder = os.path.dirname(PROGRAM[len("file://"):])
+    frame_page = os.path.join(tempfile.mkdtemp(prefix="frame-"), "kurs.html")
+    with open(frame_page, "w") as out:
+        out.write('<!doctype html><body style="margin:0"><p style="height:40px;margin:0">Kurs</p>'
+                  '<iframe src="file://%s/schallausbreitung.html" sandbox="allow-scripts" width="800" height="600" '
+                  'style="border:0"></iframe></body>' % folder)
+    try:
+        with XServer() as x, engines.start(ENGINE, width=1000, height=700, xserver=x) as browser:
+            browser.open("file://" + frame_page)
+            frame = browser.wait_for("(r => r.width ? [r.left, r.top] : null)(document.querySelector('iframe')"
+                                     ".getBoundingClientRect())", what="the frame")
+            # The sandboxed frame cannot be read from outside: the picture is found in screenshots.
+            deadline = time.time() + 10
+            while time.time() < deadline and not shot_has_canvas(browser, frame):
+                time.sleep(0.1)
+            origin = shot_has_canvas(browser, frame)
+            assert origin, "no picture in the frame"
+            x_click(x, browser, (frame[0] + origin[0] + 600.5, frame[1] + origin[1] + 462.5))
+            wait_for_pixel(browser, frame, origin, (600, 200), (0, 0, 255), "the wall chosen in the frame")
+            x.run("xdotool", "type", "m")
+            wait_for_pixel(browser, frame, origin, (600, 200), (220, 220, 220), "the membrane after 'm' in the frame")
+    finally:
+        shutil.rmtree(os.path.dirname(frame_page))
 
 
 @test
 def keys_arrive_as_on_the_desktop_and_shortcuts_stay_the_browsers():
-    with Page(DEMO) as page:
-        page.browser.evaluate("window.prevented = []; window.addEventListener('keydown', "
-                              "e => window.prevented.push(e.key + ':' + e.defaultPrevented))")
+    with Page(DEMO, ENGINE) as page:
+        page.browser.evaluate("(window.prevented = [], window.addEventListener('keydown', "
+                              "e => window.prevented.push(e.key + ':' + e.defaultPrevented)))")
         page.type("\u00e4")
         page.type("E")
-        page.browser.key(" ", text=" ", key_code=32)
-        page.browser.key("ArrowDown", code="ArrowDown", key_code=40)
-        page.browser.key("a", text="a", key_code=65, modifiers=2)  # Ctrl+A
-        page.browser.key("F1", code="F1", key_code=112)
+        page.browser.key(" ")
+        page.browser.key("ArrowDown")
+        page.browser.key("a", modifiers=("Control",))
+        page.browser.key("F1")
         page.type("q")  # the demo ends with status 3
         deadline = time.time() + 5
         while time.time() < deadline and "key 71" not in page.browser.console():
             time.sleep(0.05)
         keys = [line for line in page.browser.console() if line.startswith("key")]
         assert keys == ["key 84", "key 45", "key 20", "key ff 50", "key ff 3b", "key 71"], keys
-        prevented = page.browser.evaluate("window.prevented")
+        # Firefox and WebKit report a modifier's own press too; it is not the program's.
+        prevented = [p for p in page.browser.evaluate("window.prevented") if not p.startswith("Control:")]
         assert prevented == ["\u00e4:true", "E:true", " :true", "ArrowDown:true", "a:false", "F1:false", "q:true"], prevented
 
 
 def main():
-    global PROGRAM, DEMO, GOLDEN
+    global PROGRAM, DEMO, GOLDEN, ENGINE
     build, GOLDEN = (os.path.abspath(a) for a in sys.argv[1:3])
     PROGRAM = "file://" + os.path.join(build, "schallausbreitung.html")
     DEMO = "file://" + os.path.join(build, "screen_demo.html")
+    only = sys.argv[4:]  # test names, to run a few by hand
     passed = failed = 0
-    for function in TESTS:
-        started = time.time()
-        try:
-            function()
-            passed += 1
-            print("PASS %s (%.1f s)" % (function.__name__, time.time() - started), flush=True)
-        except Exception:
-            failed += 1
-            print("FAIL %s" % function.__name__, flush=True)
-            traceback.print_exc()
+    for ENGINE in sys.argv[3].split(",") if len(sys.argv) > 3 else engines.ENGINES:
+        for function in TESTS:
+            if only and function.__name__ not in only:
+                continue
+            started = time.time()
+            try:
+                function()
+                passed += 1
+                print("PASS %s %s (%.1f s)" % (ENGINE, function.__name__, time.time() - started), flush=True)
+            except Exception:
+                failed += 1
+                print("FAIL %s %s" % (ENGINE, function.__name__), flush=True)
+                traceback.print_exc()
     print("%d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 

@@ -1,10 +1,10 @@
-"""The program's page (or the facility's demo page) in headless Chromium, for the browser tests and
-the browser benchmark: the canvas read back, clicks on canvas pixels wherever the canvas stands,
-keys typed."""
+"""The program's page (or the facility's demo page) in one of the browser engines, for the browser
+tests and the browser benchmark: the canvas read back, clicks on canvas pixels wherever the canvas
+stands, keys typed."""
 
 import time
 
-from cdp import Browser
+import engines
 from pictures import CANVAS_HASH
 
 
@@ -18,12 +18,11 @@ CANVAS = "Module.webCanvas"
 
 
 class Page:
-    """The program's page in a fresh browser of the given size, focused, its program started; use it
-    in a `with` statement, which closes the browser."""
+    """The program's page in a fresh browser of `engine` with a page area of the given size, its
+    program started; use it in a `with` statement, which closes the browser."""
 
-    def __init__(self, url, width=1024, height=768):
-        self.browser = Browser(width, height)
-        self.browser.send("Emulation.setFocusEmulationEnabled", enabled=True)
+    def __init__(self, url, engine="chromium", width=1024, height=768, scale=1, xserver=None):
+        self.browser = engines.start(engine, width, height, scale, xserver)
         self.browser.open(url)
         self.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas", what="the page")
 
@@ -56,13 +55,16 @@ class Page:
         scale = width / 640
         return left + (x + 0.5) * scale, top + (y + 0.5) * scale
 
-    def hold_click(self, x, y, seconds=0.15):
-        self.browser.hold_click(*self.at(x, y), seconds=seconds)
+    def hold_click(self, x, y, seconds=0.15, kind="mouse"):
+        self.browser.hold_click(*self.at(x, y), seconds=seconds, kind=kind)
+
+    def tap(self, x, y):
+        """A quick tap of a finger (a pen in WebKit) on canvas pixel (x, y)."""
+        self.browser.tap(*self.at(x, y), kind=self.browser.finger)
 
     def click_element(self, element_id):
         left, top, width, height = self.browser.evaluate(element_rect("document.getElementById('%s')" % element_id))
         self.browser.hold_click(left + width / 2, top + height / 2, 0.05)
 
     def type(self, text):
-        for character in text:
-            self.browser.type(character)
+        self.browser.type(text)

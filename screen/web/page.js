@@ -1,0 +1,306 @@
+// The page around the program's canvas: the toolbar, where the canvas stands, the page's events
+// turned into calls of the window backend (web_window.cpp), the waits of the program, and putting
+// pictures on the canvas. Runs before the program starts; the backend calls the Module.web*
+// functions below.
+
+(() => {
+  "use strict";
+  const stats = {waits: 0, lastWaitMs: 0, firstPictureMs: 0, pictures: 0};
+  Module.webStats = stats;  // read by the benchmarks and tests
+
+  // -- Waiting. A wait ends at its deadline, or at the next input event when it waits for input.
+  // Browsers hold a timer nested in another to at least 4 ms, so the last milliseconds of a wait are
+  // waited out by yielding to the browser in short turns (see shortTurn). While the page is hidden
+  // no wait ends: the program stands still and goes on where it was when the page is shown again.
+  let inputArrived = null;  // ends the wait in progress that waits for input
+  let shown = null;         // goes on with the wait in progress once the page is shown again
+  const TIMER_FLOOR_MS = 4;
+
+  const clockTick = (() => {  // the smallest step of performance.now(), in milliseconds
+    let tick = Infinity;
+    for (let i = 0; i < 3; i++) {
+      const start = performance.now();
+      let now = start;
+      while (now === start) now = performance.now();
+      tick = Math.min(tick, now - start);
+    }
+    return tick;
+  })();
+  // Firefox and WebKit tell the time of a page opened from a file in whole milliseconds only. A wait
+  // that ends at the n-th tick of such a clock lasts n - 1/2 ticks on average, since it starts
+  // anywhere within a tick; the part of a tick that a wait could not take is carried to the next,
+  // so that waits last as long as asked on average, and 1 ms between frames stays 1 ms.
+  let owedTicks = 0;
+  const deadlineAfter = ms => {
+    const now = performance.now();
+    if (clockTick < 0.5) return now + ms;
+    const wanted = ms / clockTick + owedTicks;
+    const ticks = Math.max(1, Math.round(wanted + 0.5));
+    owedTicks = wanted - (ticks - 0.5);
+    return now + ticks * clockTick;
+  };
+  // One short turn of the browser: a message to this window runs after the events already queued.
+  // A window message is the quickest such turn in WebKit (a MessageChannel takes ten times as long).
+  // Firefox puts such messages before its drawing, so while a picture has waited for an animation
+  // frame longer than a frame lasts, the turn is taken after the next animation frame instead.
+  const TURN = "schallausbreitung-turn";
+  const FRAME_MS = 16;
+  const turns = [];
+  window.addEventListener("message", event => {
+    if (event.source === window && event.data === TURN) turns.shift()();
+  });
+  let framePending = false, pendingSinceMs = 0, afterFrame = [];
+  const shortTurn = then => {
+    if (framePending && performance.now() - pendingSinceMs > FRAME_MS) {
+      afterFrame.push(then);
+      return;
+    }
+    turns.push(then);
+    window.postMessage(TURN, "*");
+  };
+
+  Module.webWait = (ms, forInput) => {
+    stats.waits++;
+    if (!forInput) stats.lastWaitMs = ms;
+    if (ms >= FRAME_MS) presentNow();
+    return new Promise(resolve => {
+      let left = ms, deadline = forInput ? performance.now() + ms : deadlineAfter(ms), done = false;
+      const finish = () => {
+        if (done) return;
+        done = true;
+        inputArrived = null;
+        resolve();
+      };
+      if (forInput) inputArrived = finish;
+      const step = () => {
+        if (done) return;
+        if (document.hidden) {
+          left = deadline - performance.now();
+          shown = () => {
+            deadline = performance.now() + Math.max(0, left);
+            step();
+          };
+          return;
+        }
+        left = deadline - performance.now();
+        if (left <= 0) finish();
+        else if (left >= TIMER_FLOOR_MS) setTimeout(step, left);
+        else shortTurn(step);
+      };
+      step();
+    });
+  };
+
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden || !shown) return;
+    const goOn = shown;
+    shown = null;
+    goOn();
+  });
+
+  // -- Pictures. A changed picture is put on the canvas at the browser's next animation frame, so
+  // fast speeds do not draw pictures nobody sees; the backend puts only the rows that changed.
+  // A wait as long as an animation frame or longer puts the picture on the canvas at once instead:
+  // that spares the browser the animation frame.
+  let canvas, context, frameRequest = 0;
+  Module.webPictureChanged = () => {
+    if (framePending) return;
+    framePending = true;
+    pendingSinceMs = performance.now();
+    frameRequest = requestAnimationFrame(() => {
+      framePending = false;
+      Module._webPresent();
+      const waiting = afterFrame;
+      afterFrame = [];
+      for (const then of waiting) then();
+    });
+  };
+  const presentNow = () => {
+    if (!framePending || afterFrame.length) return;
+    cancelAnimationFrame(frameRequest);
+    framePending = false;
+    Module._webPresent();
+  };
+  Module.webShowRows = (rgba, firstRow, rowCount) => {
+    context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), 640, rowCount),
+                         0, firstRow);
+    stats.pictures++;
+    if (!stats.firstPictureMs) stats.firstPictureMs = performance.now();
+  };
+
+  // -- Where the canvas stands. The picture area is the window below the toolbar. The picture is
+  // placed in device pixels, at a whole number of them per picture pixel, so that it stays sharp at
+  // any display scaling (125 %, 150 %, ...). Its corner goes on a device pixel that is also a whole
+  // CSS pixel: browsers keep layout positions in fractions of a CSS pixel (64ths in Chromium), and a
+  // corner between them would be rounded to a neighbouring device pixel and the picture stretched.
+  let canvasLeft = 0, canvasTop = 0;  // the canvas's corner, in device pixels
+  const onWholeCssPixel = (devicePosition, ratio) => {
+    for (let d = 0; d < 64; d++)
+      for (const p of [devicePosition - d, devicePosition + d])
+        if (Math.abs(p / ratio - Math.round(p / ratio)) < 1e-6) return p;
+    return devicePosition;
+  };
+  const layout = () => {
+    const ratio = window.devicePixelRatio || 1;
+    const areaTop = Math.ceil(document.getElementById("toolbar").getBoundingClientRect().bottom * ratio);
+    const area = Math.floor(window.innerHeight * ratio) - areaTop;
+    const place = Module._webLayout(Math.floor(window.innerWidth * ratio), Math.max(area, 1)) >> 2;
+    const [x, y, width, height] = HEAP32.subarray(place, place + 4);
+    canvasLeft = Math.max(0, onWholeCssPixel(x, ratio));
+    canvasTop = Math.max(areaTop, onWholeCssPixel(areaTop + y, ratio));
+    const style = canvas.style;
+    style.left = canvasLeft / ratio + "px";
+    style.top = canvasTop / ratio + "px";
+    style.width = cssSize(width, ratio);
+    style.height = cssSize(height, ratio);
+  };
+  // A size that is no whole number of CSS pixels gets a 64th of one more, so that the browser,
+  // which keeps it in such fractions, does not round it below its whole device pixels.
+  const cssSize = (deviceSize, ratio) => {
+    const size = deviceSize / ratio;
+    return (Number.isInteger(size) ? size : size + 1 / 64) + "px";
+  };
+  // A change of the display scaling (browser zoom, another screen) without a change of size.
+  const watchRatio = () => {
+    matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)").addEventListener("change", () => {
+      layout();
+      watchRatio();
+    }, {once: true});
+  };
+
+  // -- Full screen: the standard call, else the prefixed one of older Safari. Where neither works
+  // (an iPhone, a learning platform's frame without permission) the button opens the page in a
+  // tab of its own, where full screen works; where that is refused too, the button goes away.
+  const fullScreen = {
+    enabled: () => !!(document.fullscreenEnabled || document.webkitFullscreenEnabled),
+    element: () => document.fullscreenElement || document.webkitFullscreenElement,
+    enter: () => {
+      const root = document.documentElement;
+      return (root.requestFullscreen || root.webkitRequestFullscreen).call(root);
+    },
+    leave: () => (document.exitFullscreen || document.webkitExitFullscreen).call(document),
+  };
+  const inFrame = (() => {
+    try {
+      return window.top !== window.self;
+    } catch (error) {
+      return true;
+    }
+  })();
+  let fullScreenButton;
+  const toggleFullScreen = () => {
+    if (!fullScreen.enabled()) {
+      if (!inFrame || !window.open(location.href, "_blank")) fullScreenButton.hidden = true;
+      return;
+    }
+    try {
+      Promise.resolve(fullScreen.element() ? fullScreen.leave() : fullScreen.enter()).catch(() => {});
+    } catch (error) {
+      fullScreenButton.hidden = true;
+    }
+  };
+  const fullScreenChanged = () => {
+    fullScreenButton.textContent = fullScreen.element() ? "Vollbild beenden" : "Vollbild";
+    layout();
+  };
+
+  // -- Focus. The facility drops the buttons held when the page gets or loses the focus; a press
+  // on the picture counts as coming back to the page, since some engines send it before the focus.
+  let active = false;
+  const setActive = now => {
+    if (now === active) return;
+    active = now;
+    Module._webActivated(now ? 1 : 0);
+    wake();
+  };
+  Module.webSyncFocus = () => {
+    active = document.hasFocus();
+    Module._webActivated(active ? 1 : 0);
+  };
+  const wake = () => {
+    if (inputArrived) inputArrived();
+  };
+
+  Module.webListen = (keyName, size) => {
+    canvas = document.getElementById("canvas");
+    context = canvas.getContext("2d");
+    Module.webCanvas = canvas;
+    const toolbar = document.getElementById("toolbar");
+    fullScreenButton = document.getElementById("fullscreen");
+    if (!fullScreen.enabled() && !inFrame) fullScreenButton.hidden = true;
+    fullScreenButton.addEventListener("click", toggleFullScreen);
+    document.addEventListener("fullscreenchange", fullScreenChanged);
+    document.addEventListener("webkitfullscreenchange", fullScreenChanged);
+    window.addEventListener("resize", layout);
+    layout();
+    watchRatio();
+
+    // A key typed on the picture (or anywhere but on a control of the toolbar) is the program's;
+    // the toolbar's controls keep the keys they work with.
+    const CONTROL_KEYS = ["Tab", "Enter", " ", "Escape", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End"];
+    window.addEventListener("keydown", event => {
+      if (toolbar.contains(event.target) && CONTROL_KEYS.includes(event.key)) return;
+      if (event.key === "F11" || (event.key === "Enter" && event.altKey)) toggleFullScreen();
+      // Browser shortcuts (Ctrl, Cmd, Alt with a key) stay the browser's; AltGr types characters.
+      const typing = event.getModifierState("AltGraph");
+      if (!typing && (event.ctrlKey || event.metaKey || (event.altKey && event.key !== "Enter"))) return;
+      setActive(true);
+      stringToUTF8(event.key, keyName, size);
+      if (Module._webKeyDown(keyName)) event.preventDefault();
+      wake();
+    });
+
+    // Mouse, pen and touch alike. The mouse reports the buttons it holds; a finger or a pen is the
+    // left button, and its touching down is a tap that the program sees even when it is over
+    // before the next frame.
+    let fingers = 0;  // the finger or pen on the picture, by pointer id, or 0
+    const report = (event, buttons, tap) => {
+      const ratio = window.devicePixelRatio || 1;
+      Module._webPointer(Math.floor(event.clientX * ratio) - canvasLeft, Math.floor(event.clientY * ratio) - canvasTop,
+                         buttons, tap);
+      wake();
+    };
+    canvas.addEventListener("pointerdown", event => {
+      canvas.focus({preventScroll: true});  // a press also focuses the picture by default; in a frame that may come late
+      setActive(true);
+      canvas.setPointerCapture(event.pointerId);
+      if (event.pointerType === "mouse") return report(event, event.buttons, 0);
+      if (!event.isPrimary) return;
+      fingers = event.pointerId;
+      report(event, 1, 1);
+    });
+    canvas.addEventListener("pointermove", event => {
+      if (event.pointerType === "mouse") report(event, event.buttons, 0);
+      else if (event.pointerId === fingers) report(event, 1, 0);
+    });
+    for (const type of ["pointerup", "pointercancel"])
+      canvas.addEventListener(type, event => {
+        if (event.pointerType === "mouse") return report(event, event.buttons, 0);
+        if (event.pointerId !== fingers) return;
+        fingers = 0;
+        report(event, 0, 0);
+      });
+    canvas.addEventListener("pointerleave", event => {
+      if (event.pointerType !== "mouse") return;
+      Module._webPointerLeft();
+      wake();
+    });
+    canvas.addEventListener("contextmenu", event => event.preventDefault());
+    window.addEventListener("focus", () => setActive(true));
+    window.addEventListener("blur", () => setActive(false));
+    canvas.focus({preventScroll: true});
+  };
+
+  // -- The end: the last picture greyed, "Programm beendet." and "Neu starten".
+  Module.webEndedUntilRestart = () => new Promise(resolve => {
+    const ended = document.getElementById("ended");
+    canvas.classList.add("ended");
+    ended.hidden = false;
+    document.getElementById("restart").onclick = () => {
+      ended.hidden = true;
+      canvas.classList.remove("ended");
+      canvas.focus({preventScroll: true});
+      resolve();
+    };
+  });
+})();

@@ -1,0 +1,196 @@
+// The browser window under the facility, for a build with Emscripten: the visible page is drawn
+// into a <canvas>, the page's events feed the facility's event side, and the program runs on the
+// page's one thread. Its waits and repeated polls suspend it (Asyncify) and give the browser its
+// turn, so the program keeps its own loop. The page around the canvas (page.html, page.js) does the
+// browser's part; nothing outside this folder sees the browser.
+
+#include <emscripten.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "screen/events.h"
+#include "screen/host.h"
+#include "screen/key_strings.h"
+#include "screen/screen.h"
+#include "screen/state.h"
+#include "screen/viewport.h"
+#include "screen/window.h"
+
+namespace {
+
+// Lets `ms` milliseconds pass, or less once an input event arrives when `forInput` is set; while the
+// page is hidden, time stands still. See Module.webWait in page.js.
+EM_ASYNC_JS(void, webWait, (int ms, int forInput), { await Module.webWait(ms, forInput); });
+
+// Asks for the next animation frame to show the visible page, once however often it changes.
+EM_JS(void, webPictureChanged, (), { Module.webPictureChanged(); });
+
+// Puts `rowCount` rows of 640 RGBA pixels on the canvas, from row `firstRow` on.
+EM_JS(void, webShowRows, (const void* rgba, int firstRow, int rowCount), {
+    Module.webShowRows(HEAPU8.subarray(rgba, rgba + rowCount * 640 * 4), firstRow, rowCount);
+});
+
+// Greys the last picture and offers a fresh start; returns when "Neu starten" has been clicked.
+EM_ASYNC_JS(void, webEndedUntilRestart, (), { await Module.webEndedUntilRestart(); });
+
+// Connects the page's events to the exported functions below; a pressed key's name is handed over
+// in `keyName` (`size` bytes). Called once.
+EM_JS(void, webListen, (char* keyName, int size), { Module.webListen(keyName, size); });
+
+// Tells the facility whether the page has the keyboard's focus now.
+EM_JS(void, webReportFocus, (), { Module.webSyncFocus(); });
+
+// The browser's names of the keys without a character that the facility reports.
+const struct {
+    const char* name;
+    NamedKey key;
+    bool browserKeepsIt;  // the browser acts on it too (help, reload, full screen, developer tools,
+                          // moving the focus on, so that the keyboard can always leave the picture)
+} NAMED_KEYS[] = {
+    {"Enter", NamedKey::Enter, false},     {"Escape", NamedKey::Escape, false},  {"Backspace", NamedKey::Backspace, false},
+    {"Tab", NamedKey::Tab, true},          {"ArrowUp", NamedKey::Up, false},     {"ArrowDown", NamedKey::Down, false},
+    {"ArrowLeft", NamedKey::Left, false},  {"ArrowRight", NamedKey::Right, false}, {"Home", NamedKey::Home, false},
+    {"End", NamedKey::End, false},         {"PageUp", NamedKey::PageUp, false},  {"PageDown", NamedKey::PageDown, false},
+    {"Insert", NamedKey::Insert, false},   {"Delete", NamedKey::Delete, false},  {"F1", NamedKey::F1, true},
+    {"F2", NamedKey::F2, true},            {"F3", NamedKey::F3, true},           {"F4", NamedKey::F4, true},
+    {"F5", NamedKey::F5, true},            {"F6", NamedKey::F6, true},           {"F7", NamedKey::F7, true},
+    {"F8", NamedKey::F8, true},            {"F9", NamedKey::F9, true},           {"F10", NamedKey::F10, true},
+    {"F11", NamedKey::F11, false},         {"F12", NamedKey::F12, true},
+};
+
+// The program's waits give the browser its turn; a repeated poll with nothing new waits for the
+// next input event, so the pause keeps the page responsive and the processor idle.
+class BrowserHost final : public Host {
+public:
+    void waitMs(int ms) override { webWait(ms, 0); }
+    void awaitInput(int ms, std::uint64_t) override { webWait(ms, 1); }
+};
+
+BrowserHost browserHost;
+
+struct Backend {
+    std::vector<Rgb32> latest = std::vector<Rgb32>(SCREEN_WIDTH * SCREEN_HEIGHT);  // the visible page, as last read
+    std::vector<Rgb32> shown = std::vector<Rgb32>(SCREEN_WIDTH * SCREEN_HEIGHT);   // what the canvas shows
+    std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
+    std::uint64_t shownVersion = ~std::uint64_t{0};
+    bool canvasBlank = true;  // nothing put on the canvas yet
+    Viewport picture{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};  // the canvas's size in device pixels, at (0, 0)
+    int held = 0;  // the buttons held, as last reported
+};
+
+Backend backend;
+char keyName[64];  // the browser's name of the key being pressed, as UTF-8
+
+// Whether row `y` of the latest picture differs from the one shown.
+bool rowChanged(int y) {
+    const std::size_t at = static_cast<std::size_t>(y) * SCREEN_WIDTH;
+    return !samePixels(&backend.latest[at], &backend.shown[at], SCREEN_WIDTH);
+}
+
+}  // namespace
+
+// Called by the page's events and the animation frame, also while the program is suspended; none
+// of them waits.
+extern "C" {
+
+// Shows the visible page if it changed since it was last shown: only the band of rows that changed
+// is converted and put on the canvas, and a picture that is the same is not put at all.
+EMSCRIPTEN_KEEPALIVE void webPresent() {
+    if (!copyVisiblePageIfChanged(backend.shownVersion, backend.latest.data())) return;
+    int first = 0, last = SCREEN_HEIGHT - 1;
+    if (!backend.canvasBlank) {
+        while (first < SCREEN_HEIGHT && !rowChanged(first)) ++first;
+        if (first == SCREEN_HEIGHT) return;
+        while (!rowChanged(last)) --last;
+    }
+    backend.canvasBlank = false;
+    const std::size_t begin = static_cast<std::size_t>(first) * SCREEN_WIDTH;
+    const std::size_t end = static_cast<std::size_t>(last + 1) * SCREEN_WIDTH;
+    for (std::size_t i = begin; i < end; ++i) {
+        const Rgb32 p = backend.shown[i] = backend.latest[i];  // 0xAARRGGBB; the canvas wants R, G, B, A
+        backend.rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+    }
+    webShowRows(&backend.rgba[begin], first, last - first + 1);
+}
+
+// Fits the picture into an area of width x height device pixels: at the largest whole scale that
+// fits, centred. Returns the place found, x, y, width and height in device pixels from the area's
+// corner; the page puts the canvas there, or a device pixel or two beside it.
+EMSCRIPTEN_KEEPALIVE const int* webLayout(int width, int height) {
+    static int place[4];
+    const Viewport fit = fitPage(width, height);
+    backend.picture = {0, 0, fit.width, fit.height};
+    place[0] = fit.x;
+    place[1] = fit.y;
+    place[2] = fit.width;
+    place[3] = fit.height;
+    return place;
+}
+
+// Queues the key string of a pressed key, given by the browser's name for it: a typed character
+// is named by itself (one character), other keys by a word ("ArrowUp"). Returns whether the browser
+// should leave the key alone (Space must not scroll the page, for example).
+EMSCRIPTEN_KEEPALIVE int webKeyDown(const char* name) {
+    const auto lead = static_cast<unsigned char>(name[0]);
+    const std::size_t characterLength = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (std::strlen(name) == characterLength) {
+        const std::vector<std::string> keys = keyStringsOfText(name);
+        for (const std::string& key : keys) queueKey(key);
+        return !keys.empty();
+    }
+    for (const auto& named : NAMED_KEYS)
+        if (std::strcmp(named.name, name) == 0) {
+            queueKey(keyStringOf(named.key));
+            return !named.browserKeepsIt;
+        }
+    return 0;
+}
+
+// The pointer at (x, y) device pixels from the canvas's corner with `buttons` held; `tap` is set
+// when a finger or a pen has just touched down (buttonsTapped).
+EMSCRIPTEN_KEEPALIVE void webPointer(int x, int y, int buttons, int tap) {
+    int px, py;
+    if (pagePoint(backend.picture, x, y, px, py))
+        pointerMoved(px, py);
+    else
+        pointerLeft();
+    buttons &= 7;
+    if (tap)
+        buttonsTapped(backend.held = buttons);
+    else if (buttons != backend.held)
+        buttonsHeld(backend.held = buttons);
+}
+
+EMSCRIPTEN_KEEPALIVE void webPointerLeft() { pointerLeft(); }
+
+// The page got or lost the keyboard's focus. A press that came just before the focus (Firefox and
+// WebKit send the press first when the user clicks back into the page) stays held.
+EMSCRIPTEN_KEEPALIVE void webActivated(int active) {
+    windowActivated(active != 0);
+    if (!active)
+        backend.held = 0;
+    else if (backend.held)
+        buttonsHeld(backend.held);
+}
+
+}  // extern "C"
+
+// The program runs until it ends; the page then shows its last picture greyed with "Neu starten",
+// which runs it afresh. Never returns: a browser tab is closed by its user.
+int runInWindow(const char*, void (*program)(), const WindowIcon*) {
+    webListen(keyName, sizeof keyName);
+    for (;;) {
+        resetScreenState();
+        setHost(browserHost);
+        setVisibleChangeHook(webPictureChanged);
+        webReportFocus();
+        try {
+            program();
+        } catch (const ProgramEnded&) {
+        }
+        webPresent();
+        webEndedUntilRestart();
+    }
+}

@@ -1,0 +1,243 @@
+"""WebKitGTK driven through Debian's WebKitWebDriver (package webkit2gtk-driver): the MiniBrowser in a
+real window on an X display, spoken to in classic WebDriver over HTTP, its keys and pointer actions
+real input events sent by the driver. Uses Python's standard library only."""
+
+import base64
+import json
+import os
+import signal
+import socket
+import subprocess
+import time
+import urllib.error
+import urllib.request
+
+from engines import BrowserBase, process_tree
+from xserver import XServer
+
+DRIVER = "/usr/bin/WebKitWebDriver"
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+
+# DOM key names as WebDriver key codes; characters (also "ä" and " ") are sent as they are.
+KEYS = {"Cancel": "\ue001", "Help": "\ue002", "Backspace": "\ue003", "Tab": "\ue004", "Clear": "\ue005",
+        "Enter": "\ue007", "Shift": "\ue008", "Control": "\ue009", "Alt": "\ue00a", "Pause": "\ue00b",
+        "Escape": "\ue00c", "PageUp": "\ue00e", "PageDown": "\ue00f", "End": "\ue010", "Home": "\ue011",
+        "ArrowLeft": "\ue012", "ArrowUp": "\ue013", "ArrowRight": "\ue014", "ArrowDown": "\ue015",
+        "Insert": "\ue016", "Delete": "\ue017", "Meta": "\ue03d"}
+KEYS.update(("F%d" % n, chr(0xe031 + n - 1)) for n in range(1, 13))
+
+# Keeps what the page prints with console.log in window.__consoleLines (WebDriver has no console log).
+CONSOLE = """if (!window.__consoleLines) {
+  window.__consoleLines = [];
+  const log = console.log;
+  console.log = function (...parts) {
+    window.__consoleLines.push(parts.map(String).join(" "));
+    return log.apply(this, parts);
+  };
+}
+"""
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def process_table():
+    """{pid: (name, parent pid)} of all processes now, from /proc."""
+    table = {}
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            stat = open("/proc/%s/stat" % entry).read()
+        except OSError:  # ended meanwhile
+            continue
+        name, rest = stat[stat.index("(") + 1:stat.rindex(")")], stat[stat.rindex(")") + 2:].split()
+        table[int(entry)] = (name, int(rest[1]))
+    return table
+
+
+class Browser(BrowserBase):
+    """The MiniBrowser under WebKitWebDriver, in a window whose page area is width x height CSS pixels.
+    `scale` must be a whole number: GDK_SCALE gives WebKitGTK whole device pixel ratios only (under X11
+    a fractional GDK_DPI_SCALE zooms the page instead and leaves devicePixelRatio at 1). Without
+    `xserver` it starts a private X display, big enough for the window."""
+
+    name = "webkit"
+    finger = "pen"
+
+    def __init__(self, width=1024, height=768, scale=1, xserver=None):
+        if scale != int(scale) or scale < 1:
+            raise ValueError("webkit: device pixel ratio %s is not possible, only whole numbers are" % scale)
+        self.scale = int(scale)
+        self.own_xserver = xserver is None
+        self.xserver = XServer(max(1920, (width + 100) * self.scale), max(1080, (height + 150) * self.scale)) \
+            if xserver is None else xserver
+        self.driver = self.session = self.minibrowser = None
+        self.pointer_at = {}
+        try:
+            port = free_port()
+            self.driver = subprocess.Popen([DRIVER, "--port=%d" % port],
+                                           env=dict(self.xserver.env, GDK_SCALE=str(self.scale)),
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.address = "http://127.0.0.1:%d" % port
+            deadline = time.time() + 20
+            while True:
+                try:
+                    self.request("GET", "/status")
+                    break
+                except OSError:
+                    if time.time() > deadline or self.driver.poll() is not None:
+                        raise RuntimeError("webkit: WebKitWebDriver did not start")
+                    time.sleep(0.05)
+            options = {"binary": MINIBROWSER, "args": ["--automation"]}
+            self.session = self.request("POST", "/session", {"capabilities": {"alwaysMatch": {
+                "webkitgtk:browserOptions": options}}})["sessionId"]
+            self.minibrowser = next(pid for pid, (name, parent) in process_table().items()
+                                    if parent == self.driver.pid and name == "MiniBrowser")
+            self.command("POST", "/timeouts", {"script": 600000})  # promises awaited up to 10 min, not 30 s
+            ratio = self.evaluate("devicePixelRatio")
+            if ratio != self.scale:
+                raise RuntimeError("webkit: devicePixelRatio is %s, not %s" % (ratio, self.scale))
+            self.viewport(width, height)
+        except BaseException:
+            self.close()
+            raise
+
+    def request(self, method, path, body=None):
+        """One WebDriver request; its value, or a RuntimeError with the driver's message."""
+        data = json.dumps(body or {}).encode() if method == "POST" else None
+        request = urllib.request.Request(self.address + path, data, {"Content-Type": "application/json"}, method=method)
+        try:
+            with urllib.request.urlopen(request, timeout=900) as answer:
+                return json.load(answer)["value"]
+        except urllib.error.HTTPError as error:
+            value = json.load(error)["value"]
+            raise RuntimeError("webkit: %s %s: %s: %s" % (method, path, value.get("error"), value.get("message")))
+
+    def command(self, method, path, body=None):
+        return self.request(method, "/session/%s%s" % (self.session, path), body)
+
+    def close(self):
+        pids = self.process_ids() if self.minibrowser else []
+        try:
+            if self.session:
+                self.command("DELETE", "")
+        except (OSError, RuntimeError):
+            pass
+        finally:
+            self.session = None
+            if self.driver:
+                self.driver.kill()
+                self.driver.wait()
+            names = process_table()
+            for pid in pids:  # whatever outlived the session, if still the browser's
+                if names.get(pid, ("",))[0].startswith(("MiniBrowser", "WebKit")):
+                    os.kill(pid, signal.SIGKILL)
+            self.minibrowser = None
+            if self.own_xserver:
+                self.xserver.__exit__()
+
+    def open(self, url):
+        """Navigates to `url` and returns after its load event (the driver waits for it), with the
+        console wrapper installed."""
+        self.command("POST", "/url", {"url": url})
+        self.evaluate("0")
+
+    def evaluate(self, expression, await_promise=False):
+        if not await_promise:
+            return self.command("POST", "/execute/sync", {"script": CONSOLE + "return (\n%s\n);" % expression,
+                                                          "args": []})
+        script = CONSOLE + """const done = arguments[arguments.length - 1];
+Promise.resolve().then(() => (
+%s
+)).then(value => done({value}), error => done({error: String(error)}));""" % expression
+        result = self.command("POST", "/execute/async", {"script": script, "args": []})
+        if "error" in result:
+            raise RuntimeError("webkit: script failed: " + result["error"])
+        return result.get("value")
+
+    def viewport(self, width, height):
+        """Sizes the window so that the page area is width x height: by the size of the window around
+        the page, then once more by what the page measures (it takes a moment to see its new size)."""
+        size = "[innerWidth, innerHeight]"
+        for _ in range(2):
+            rect, inner = self.command("GET", "/window/rect"), self.evaluate(size)
+            if inner == [width, height]:
+                return
+            self.command("POST", "/window/rect", {"width": rect["width"] + width - inner[0],
+                                                  "height": rect["height"] + height - inner[1]})
+            deadline = time.time() + 2
+            while self.evaluate(size) != [width, height] and time.time() < deadline:
+                time.sleep(0.02)
+        inner = self.evaluate(size)
+        if inner != [width, height]:
+            raise RuntimeError("webkit: the page area is %dx%d, not %dx%d" % (inner[0], inner[1], width, height))
+
+    def console(self):
+        """The lines the page has printed with console.log since the wrapper came in: open() installs it
+        right after the load event and evaluate() again where missing, so lines printed while the page
+        loads (before open returns) are not caught; lines printed later, as on keys typed, all are."""
+        return self.evaluate("window.__consoleLines.slice()")
+
+    def key(self, key, modifiers=()):
+        value = KEYS.get(key, key)
+        held = [KEYS[m] for m in modifiers]
+        actions = ([{"type": "keyDown", "value": m} for m in held] +
+                   [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}] +
+                   [{"type": "keyUp", "value": m} for m in reversed(held)])
+        self.command("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]})
+
+    def pointer(self, action, x, y, kind="mouse"):
+        """The left button of a mouse, a finger or a pen, each its own input source, whose position and
+        button stay between calls, so that "down" and "up" may come apart. WebKitWebDriver makes a
+        finger a mouse: the page sees pointer events of pointerType "mouse" and mouse events, no touch
+        events. A pen gives pointer events of pointerType "pen" (and mouse events). The driver drops
+        the fraction of a CSS pixel from x and y."""
+        actions = []
+        if action == "move" or self.pointer_at.get(kind) != (x, y):
+            actions.append({"type": "pointerMove", "x": x, "y": y, "origin": "viewport", "duration": 0})
+        if action in ("down", "up"):
+            actions.append({"type": "pointer" + action.capitalize(), "button": 0})
+        self.command("POST", "/actions", {"actions": [
+            {"type": "pointer", "id": kind, "parameters": {"pointerType": kind}, "actions": actions}]})
+        self.pointer_at[kind] = (x, y)
+
+    def tap(self, x, y, kind):
+        self.command("POST", "/actions", {"actions": [{"type": "pointer", "id": kind, "parameters": {"pointerType": kind},
+                                                       "actions": [{"type": "pointerMove", "x": x, "y": y,
+                                                                    "origin": "viewport", "duration": 0},
+                                                                   {"type": "pointerDown", "button": 0},
+                                                                   {"type": "pointerUp", "button": 0}]}]})
+        self.pointer_at[kind] = (x, y)
+
+    def set_hidden(self, hidden):
+        """The window minimised, or back at its size."""
+        if hidden:
+            self.rect = self.command("GET", "/window/rect")
+            self.command("POST", "/window/minimize")
+        else:
+            self.command("POST", "/window/rect", {"width": self.rect["width"], "height": self.rect["height"]})
+        self.wait_for("document.hidden === %s" % ("true" if hidden else "false"), what="the page hidden or shown")
+
+    def screenshot(self):
+        """A PNG of the page area (without the toolbar) in device pixels."""
+        return base64.b64decode(self.command("GET", "/screenshot"))
+
+    def screen_point(self, x, y):
+        """The MiniBrowser's window is found by its process id; the page area fills its bottom, below
+        the toolbar, over the whole width."""
+        windows = self.xserver.run("xdotool", "search", "--onlyvisible", "--pid", str(self.minibrowser)).stdout
+        windows = windows.split()
+        if len(windows) != 1:
+            raise RuntimeError("webkit: %d visible MiniBrowser windows, not one" % len(windows))
+        info = dict(line.strip().split(": ", 1) for line in self.xserver.run("xwininfo", "-id", windows[0]).stdout
+                    .splitlines() if ": " in line)
+        inner = self.evaluate("innerHeight")
+        left = int(info["Absolute upper-left X"])
+        top = int(info["Absolute upper-left Y"]) + int(info["Height"]) - inner * self.scale
+        return int(left + x * self.scale), int(top + y * self.scale)
+
+    def process_ids(self):
+        """MiniBrowser and all its descendants (WebKitWebProcess, WebKitNetworkProcess, ...)."""
+        return process_tree(self.minibrowser)
