@@ -3,13 +3,14 @@
 # the plain Release build with GCC first (unit, headless program, real-window and package tests: a
 # first verdict within minutes), then the same suite built with Clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer with a minute of fuzzing, the threaded parts under ThreadSanitizer,
-# and the browser build in headless Chromium. A failed stage does not stop the later ones; the
+# and the browser build in Chromium, Firefox ESR and WebKitGTK. A failed stage does not stop the later ones; the
 # summary at the end says which failed, and the command fails if any did.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh cmake make g++ clang pkg-config libsdl2-dev libx11-dev libgtest-dev libgmock-dev \
   libbenchmark-dev libpng-dev libxtst-dev xvfb xauth xdotool x11-apps x11-xserver-utils openbox \
-  desktop-file-utils dpkg-dev lintian appstream man-db chromium python3-websocket || exit 1
+  desktop-file-utils dpkg-dev lintian appstream man-db chromium firefox-esr webkit2gtk-driver x11-utils \
+  python3-websocket python3-pil || exit 1
 # The sanitizers' runtime that belongs to the installed clang.
 bash tools/deps.sh "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev" || exit 1
 jobs=$(nproc)
@@ -55,7 +56,7 @@ stage() {  # DESCRIPTION FUNCTION
 stage "Release (GCC): every test" release
 stage "AddressSanitizer and UndefinedBehaviorSanitizer (Clang): every test, and fuzzing" address_sanitizer
 stage "ThreadSanitizer (Clang): the threaded parts" thread_sanitizer
-stage "The browser build in headless Chromium" browser
+stage "The browser build in Chromium, Firefox ESR and WebKitGTK" browser
 
 echo "== Summary"
 printf '%s' "$summary"

@@ -188,15 +188,21 @@
     }
   })();
   let fullScreenButton;
-  const toggleFullScreen = () => {
-    if (!fullScreen.enabled()) {
-      if (!inFrame || !window.open(location.href, "_blank")) fullScreenButton.hidden = true;
-      return;
-    }
+  const elsewhere = () => {
+    let opened = null;
     try {
-      Promise.resolve(fullScreen.element() ? fullScreen.leave() : fullScreen.enter()).catch(() => {});
+      if (inFrame) opened = window.open(location.href, "_blank");
+    } catch (error) {  // Firefox throws in a sandboxed frame where others give null
+    }
+    if (!opened) fullScreenButton.hidden = true;
+  };
+  const toggleFullScreen = () => {
+    try {
+      if (fullScreen.element()) Promise.resolve(fullScreen.leave()).catch(() => {});
+      else if (!fullScreen.enabled()) elsewhere();
+      else Promise.resolve(fullScreen.enter()).catch(elsewhere);
     } catch (error) {
-      fullScreenButton.hidden = true;
+      elsewhere();
     }
   };
   const fullScreenChanged = () => {
@@ -237,7 +243,7 @@
 
     // A key typed on the picture (or anywhere but on a control of the toolbar) is the program's;
     // the toolbar's controls keep the keys they work with.
-    const CONTROL_KEYS = ["Tab", "Enter", " ", "Escape", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End"];
+    const CONTROL_KEYS = ["Tab", "Enter", " ", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End"];
     window.addEventListener("keydown", event => {
       if (toolbar.contains(event.target) && CONTROL_KEYS.includes(event.key)) return;
       if (event.key === "F11" || (event.key === "Enter" && event.altKey)) toggleFullScreen();

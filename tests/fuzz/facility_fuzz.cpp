@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Reader in(data, size);
     try {
         while (!in.done()) {
-            switch (in.byte() % 24) {
+            switch (in.byte() % 25) {
                 case 0: setPages(in.int32(), in.int32()); break;
                 case 1: copyPage(in.int32(), in.int32()); break;
                 case 2: drawLine(in.number(), in.number(), in.number(), in.number(), in.int32()); break;
@@ -104,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     else if (b == 0xED)
                         requestEnd();
                     break;
+                case 24: buttonsTapped(in.int32()); break;
             }
         }
     } catch (const ProgramEnded&) {

@@ -86,6 +86,17 @@ def x_click(x, browser, point, seconds=0.15):
     x.run("xdotool", "mousemove", str(sx), str(sy), "mousedown", "1", "sleep", str(seconds), "mouseup", "1")
 
 
+def button_in_toolbar(shot, frame):
+    """The page point in the middle of a toolbar button's face in the frame's toolbar (its top 40
+    CSS pixels at scale 1), found in a screenshot, or None."""
+    y = frame[1] + 20
+    face = [x for x in range(frame[0], frame[0] + 800) if shot.getpixel((x, y)) in BUTTON_FACES]
+    return ((face[0] + face[-1]) / 2, y) if face else None
+
+
+BUTTON_FACES = ((0x3a, 0x3a, 0x3a), (0x4a, 0x4a, 0x4a))  # the toolbar buttons' background in page.html, and under the pointer
+
+
 def wait_for_pixel(browser, frame, origin, at, colour, what, seconds=5):
     deadline = time.time() + seconds
     while time.time() < deadline:
@@ -310,17 +321,23 @@ def the_picture_is_sharp_at_every_display_scaling():
     for scale in SCALES[ENGINE]:
         with program(width=1000, height=800, scale=scale) as page:
             page.shows(golden("rest-none"))
-            x, y, width, height = (v * scale for v in page.browser.evaluate(element_rect(CANVAS)))
-            k = width / 640
-            # Layout positions are kept in 64ths of a CSS pixel, so a whole device pixel may read a little off.
-            assert all(abs(v - round(v)) < 0.05 for v in (x, y, k)), "scale %s: the canvas at %s" % (scale, (x, y, width))
-            x, y, k = round(x), round(y), round(k)
-            shot = screenshot_rgb(page.browser)
-            assert shot.size[0] >= x + 640 * k, "scale %s: the screenshot is not in device pixels" % scale
-            expected = Image.frombytes("RGB", (640, 480), reference).resize((640 * k, 480 * k), Image.NEAREST)
-            shown = shot.crop((x, y, x + 640 * k, y + 480 * k))
-            assert shown.tobytes() == expected.tobytes(), \
-                "scale %s: the picture is not the reference in uniform %d x %d blocks" % (scale, k, k)
+            deadline = time.time() + 5  # until the window has settled at its size
+            while not sharp_picture(page, scale, reference):
+                assert time.time() < deadline, "scale %s: the picture is not the reference in uniform blocks" % scale
+
+
+def sharp_picture(page, scale, reference):
+    """Whether a screenshot shows the picture in whole device pixels: its corner on a whole device
+    pixel, each picture pixel a uniform k x k block of the reference's colour."""
+    x, y, width, height = (v * scale for v in page.browser.evaluate(element_rect(CANVAS)))
+    k = width / 640
+    # Layout positions are kept in 64ths of a CSS pixel, so a whole device pixel may read a little off.
+    if not all(abs(v - round(v)) < 0.05 for v in (x, y, k)):
+        return False
+    x, y, k = round(x), round(y), round(k)
+    shot = screenshot_rgb(page.browser)
+    expected = Image.frombytes("RGB", (640, 480), reference).resize((640 * k, 480 * k), Image.NEAREST)
+    return shot.crop((x, y, x + 640 * k, y + 480 * k)).tobytes() == expected.tobytes()
 
 
 @test
@@ -378,6 +395,16 @@ def in_a_learning_platforms_frame_clicks_and_keys_reach_the_program():
             wait_for_pixel(browser, frame, origin, (600, 200), (0, 0, 255), "the wall chosen in the frame")
             x.run("xdotool", "type", "m")
             wait_for_pixel(browser, frame, origin, (600, 200), (220, 220, 220), "the membrane after 'm' in the frame")
+            # No full screen in this frame, nor a tab of its own: "Vollbild" goes away, nothing breaks.
+            button = button_in_toolbar(screenshot_rgb(browser), frame)
+            assert button, "no Vollbild button in the frame's toolbar"
+            x_click(x, browser, button)
+            deadline = time.time() + 5
+            while button_in_toolbar(screenshot_rgb(browser), frame):
+                assert time.time() < deadline, "the Vollbild button stays where it cannot work"
+                time.sleep(0.1)
+            browser.hold_click(frame[0] + origin[0] + 600.5, frame[1] + origin[1] + 462.5)
+            wait_for_pixel(browser, frame, origin, (600, 200), (0, 0, 255), "the program going on in the frame")
     finally:
         shutil.rmtree(os.path.dirname(frame_page))
 

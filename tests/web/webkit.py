@@ -142,7 +142,7 @@ class Browser(BrowserBase):
         """Navigates to `url` and returns after its load event (the driver waits for it), with the
         console wrapper installed."""
         self.command("POST", "/url", {"url": url})
-        self.evaluate("0")
+        self.wait_for("true", what="the page taking scripts")  # installs the wrapper; may fail while the page changes
 
     def evaluate(self, expression, await_promise=False):
         if not await_promise:
