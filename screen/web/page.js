@@ -27,16 +27,20 @@
     return tick;
   })();
   // Firefox and WebKit tell the time of a page opened from a file in whole milliseconds only. A wait
-  // that ends at the n-th tick of such a clock lasts n - 1/2 ticks on average, since it starts
-  // anywhere within a tick; the part of a tick that a wait could not take is carried to the next,
-  // so that waits last as long as asked on average, and 1 ms between frames stays 1 ms.
+  // that ends when such a clock has gone on n ticks lasts n ticks less the part of a tick that had
+  // passed at its start: about nothing when the wait starts just after the tick that ended the
+  // wait before (a frame takes a fraction of a tick), half a tick on average otherwise. The part of
+  // a tick that a wait could not take is carried to the next, so that waits last as long as asked
+  // on average, and 1 ms between frames stays 1 ms.
   let owedTicks = 0;
+  let tickSeenStarting = -1;  // the clock's reading when a wait last saw it tick over
   const deadlineAfter = ms => {
     const now = performance.now();
     if (clockTick < 0.5) return now + ms;
+    const passed = now === tickSeenStarting ? 0 : 0.5;
     const wanted = ms / clockTick + owedTicks;
-    const ticks = Math.max(1, Math.round(wanted + 0.5));
-    owedTicks = wanted - (ticks - 0.5);
+    const ticks = Math.max(1, Math.round(wanted + passed));
+    owedTicks = wanted - (ticks - passed);
     return now + ticks * clockTick;
   };
   // One short turn of the browser: a message to this window runs after the events already queued.
@@ -82,11 +86,19 @@
           };
           return;
         }
-        left = deadline - performance.now();
-        if (left <= 0) finish();
-        else if (left >= TIMER_FLOOR_MS) setTimeout(step, left);
-        else shortTurn(step);
+        const now = performance.now();
+        left = deadline - now;
+        if (left <= 0) {
+          if (spinning) tickSeenStarting = now;
+          finish();
+        } else if (left >= TIMER_FLOOR_MS) {
+          setTimeout(step, left);
+        } else {
+          spinning = true;
+          shortTurn(step);
+        }
       };
+      let spinning = false;  // in short turns: the wait ends just as the clock reaches its deadline
       step();
     });
   };
