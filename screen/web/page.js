@@ -9,8 +9,8 @@
   Module.webStats = stats;  // read by the benchmarks and tests
 
   // -- Waiting. A wait ends at its deadline, or at the next input event when it waits for input.
-  // Browsers hold a timer nested in another to at least 4 ms, so the last milliseconds of a wait are
-  // waited out by yielding to the browser in short turns (see shortTurn). While the page is hidden
+  // Browsers hold a timer nested in another to at least 4 ms and let it run late, so waits of 4 ms
+  // or less are waited out by yielding to the browser in short turns (see shortTurn). While the page is hidden
   // no wait ends: the program stands still and goes on where it was when the page is shown again.
   let inputArrived = null;  // ends the wait in progress that waits for input
   let shown = null;         // goes on with the wait in progress once the page is shown again
@@ -91,7 +91,7 @@
         if (left <= 0) {
           if (spinning) tickSeenStarting = now;
           finish();
-        } else if (left >= TIMER_FLOOR_MS) {
+        } else if (left > TIMER_FLOOR_MS) {
           setTimeout(step, left);
         } else {
           spinning = true;
