@@ -12,9 +12,7 @@ import tempfile
 import time
 import urllib.request
 
-import websocket
-
-from engines import BrowserBase, process_tree
+from engines import BrowserBase, Commands, process_tree
 
 CHROMIUM = os.environ.get("CHROMIUM", "/usr/bin/chromium")
 
@@ -56,9 +54,7 @@ class Browser(BrowserBase):
         page = next(t for t in targets if t["type"] == "page")
         self.target = page["id"]
         self.other_tab = None  # the tab in front of the page while it is hidden
-        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60, suppress_origin=True)
-        self.next_id = 0
-        self.events = []
+        self.commands = Commands(page["webSocketDebuggerUrl"])
         self.touching = False
         self.send("Page.enable")
         self.send("Runtime.enable")
@@ -66,23 +62,17 @@ class Browser(BrowserBase):
 
     def close(self):
         try:
-            self.socket.close()
+            self.commands.socket.close()
         finally:
             self.process.kill()
             self.process.wait()
             shutil.rmtree(self.profile, ignore_errors=True)
 
     def send(self, method, **params):
-        self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == self.next_id:
-                if "error" in message:
-                    raise RuntimeError("%s: %s" % (method, message["error"]))
-                return message.get("result", {})
-            if "method" in message:
-                self.events.append(message)
+        message = self.commands.reply(method, params)
+        if "error" in message:
+            raise RuntimeError("%s: %s" % (method, message["error"]))
+        return message.get("result", {})
 
     def evaluate(self, expression, await_promise=False):
         result = self.send("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=await_promise)
@@ -111,7 +101,7 @@ class Browser(BrowserBase):
     def console(self):
         self.send("Runtime.evaluate", expression="0")  # collects pending events
         return [" ".join(str(a.get("value", "")) for a in e["params"]["args"])
-                for e in self.events if e["method"] == "Runtime.consoleAPICalled"]
+                for e in self.commands.events if e["method"] == "Runtime.consoleAPICalled"]
 
     def key(self, key, modifiers=()):
         bits = sum(MODIFIER_BITS[m] for m in modifiers)

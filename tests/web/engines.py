@@ -4,8 +4,11 @@ WebKitGTK over WebKitWebDriver (webkit.py). Each module's Browser class has the 
 test runs in every engine. Uses Debian's packages only; nothing is downloaded."""
 
 import importlib
+import json
 import os
 import time
+
+import websocket
 
 ENGINES = ("chromium", "firefox", "webkit")
 
@@ -32,6 +35,27 @@ def process_tree(pid):
         found.append(todo.pop())
         todo.extend(children.get(found[-1], []))
     return found
+
+
+class Commands:
+    """Numbered commands over a WebSocket, each answered by a message with its number, and the
+    events that come meanwhile kept: the DevTools protocol and WebDriver BiDi both work so."""
+
+    def __init__(self, url):
+        self.socket = websocket.create_connection(url, timeout=60, suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+
+    def reply(self, method, params):
+        """Sends one command and returns the message that answers it."""
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                return message
+            if "method" in message:
+                self.events.append(message)
 
 
 class BrowserBase:

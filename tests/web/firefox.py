@@ -10,9 +10,8 @@ import subprocess
 import tempfile
 import time
 
-import websocket
 
-from engines import BrowserBase, process_tree
+from engines import BrowserBase, Commands, process_tree
 
 FIREFOX = os.environ.get("FIREFOX", "/usr/bin/firefox-esr")
 
@@ -137,23 +136,21 @@ class Browser(BrowserBase):
                 raise RuntimeError("firefox did not start")
             time.sleep(0.05)
         port = json.load(open(port_file))["ws_port"]
-        self.socket = websocket.create_connection("ws://127.0.0.1:%d/session" % port, timeout=60,
-                                                  suppress_origin=True)
-        self.next_id, self.events = 0, []
+        self.commands = Commands("ws://127.0.0.1:%d/session" % port)
         self.send("session.new", capabilities={})
         self.send("session.subscribe", events=["log.entryAdded"])
         tab = self.send("browsingContext.getTree", maxDepth=0)["contexts"][0]
         self.context, self.window = tab["context"], tab["clientWindow"]
 
     def close(self):
-        socket = getattr(self, "socket", None)
+        commands = getattr(self, "commands", None)
         try:
-            if socket:
+            if commands:
                 try:
                     self.send("session.end")
                 except Exception:
                     pass
-                socket.close()
+                commands.socket.close()
         finally:
             for pid in process_tree(self.process.pid):
                 try:
@@ -164,17 +161,11 @@ class Browser(BrowserBase):
             shutil.rmtree(self.profile, ignore_errors=True)
 
     def send(self, method, **params):
-        """Sends one command and returns its result; events that come meanwhile are kept."""
-        self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == self.next_id:
-                if message["type"] == "error":
-                    raise RuntimeError("%s: %s: %s" % (method, message["error"], message.get("message")))
-                return message["result"]
-            if message.get("type") == "event":
-                self.events.append(message)
+        """Sends one command and returns its result."""
+        message = self.commands.reply(method, params)
+        if message["type"] == "error":
+            raise RuntimeError("%s: %s: %s" % (method, message["error"], message.get("message")))
+        return message["result"]
 
     def open(self, url):
         """Navigates to `url` and returns once its document is parsed, so that no script after it
@@ -221,7 +212,7 @@ class Browser(BrowserBase):
 
     def console(self):
         self.send("browsingContext.getTree", maxDepth=0)  # collects the events on their way
-        return [e["params"]["text"] for e in self.events
+        return [e["params"]["text"] for e in self.commands.events
                 if e["method"] == "log.entryAdded" and e["params"].get("method") == "log"]
 
     def key(self, key, modifiers=()):
