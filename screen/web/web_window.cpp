@@ -165,14 +165,10 @@ EMSCRIPTEN_KEEPALIVE void webPointer(int x, int y, int buttons, int tap) {
 
 EMSCRIPTEN_KEEPALIVE void webPointerLeft() { pointerLeft(); }
 
-// The page got or lost the keyboard's focus. A press that came just before the focus (Firefox and
-// WebKit send the press first when the user clicks back into the page) stays held.
+// The page got or lost the keyboard's focus (or a press on the picture brought the user back).
 EMSCRIPTEN_KEEPALIVE void webActivated(int active) {
     windowActivated(active != 0);
-    if (!active)
-        backend.held = 0;
-    else if (backend.held)
-        buttonsHeld(backend.held);
+    backend.held = 0;
 }
 
 }  // extern "C"

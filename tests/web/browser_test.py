@@ -341,18 +341,56 @@ def sharp_picture(page, scale, reference):
 
 
 @test
+def a_double_tap_is_two_clicks_and_a_long_press_a_held_click():
+    with program() as page:
+        page.shows(golden("rest-none"))
+        page.tap(221, 462)  # faster, twice: 32 ms between frames become 8
+        time.sleep(0.15)
+        page.tap(221, 462)
+        page.browser.wait_for("Module.webStats.lastWaitMs === 8", what="two steps faster")
+        assert page.browser.evaluate("window.visualViewport ? visualViewport.scale : 1") == 1, "the page zoomed"
+        page.hold_click(600, 462, seconds=1, kind=page.browser.finger)  # "Wand", pressed long
+        page.browser.wait_for("%s === '0000ff' && %s === 'ff0080'" % (canvas_pixel(600, 200), canvas_pixel(600, 466)),
+                              what="the wall chosen by a long press")
+        assert page.browser.evaluate("getSelection().isCollapsed"), "a long press selected something"
+
+
+def with_changed_browser(script):
+    """A copy of the program's page that runs `script` first, as a browser that lacks something
+    would; returns its address and the folder to remove."""
+    folder = tempfile.mkdtemp(prefix="changed-browser-")
+    page_text = open(PROGRAM[len("file://"):], encoding="utf-8").read()
+    changed = os.path.join(folder, "schallausbreitung.html")
+    with open(changed, "w", encoding="utf-8") as out:
+        out.write(page_text.replace("<head>", "<head><script>%s</script>" % script, 1))
+    return "file://" + changed, folder
+
+
+@test
 def without_webassembly_the_page_says_what_is_missing():
-    folder = tempfile.mkdtemp(prefix="no-wasm-")
+    url, folder = with_changed_browser("delete window.WebAssembly;")
     try:
-        page_text = open(PROGRAM[len("file://"):], encoding="utf-8").read()
-        locked = os.path.join(folder, "locked.html")
-        with open(locked, "w", encoding="utf-8") as out:  # a browser with WebAssembly switched off
-            out.write(page_text.replace("<head>", "<head><script>delete window.WebAssembly;</script>", 1))
         with engines.start(ENGINE) as browser:
-            browser.open("file://" + locked)
+            browser.open(url)
             text = browser.wait_for("!document.getElementById('problem').hidden && "
                                     "document.getElementById('problem').textContent", what="the message")
             assert "WebAssembly" in text and "Browser" in text, text
+    finally:
+        shutil.rmtree(folder)
+
+
+@test
+def without_full_screen_the_button_is_not_offered():
+    # As on an iPhone: no full screen for a page, neither the standard call nor the prefixed one.
+    url, folder = with_changed_browser(
+        "for (const name of ['fullscreenEnabled', 'webkitFullscreenEnabled'])"
+        " Object.defineProperty(Document.prototype, name, {get: () => false});")
+    try:
+        with Page(url, ENGINE) as page:
+            page.shows(golden("rest-none"))
+            assert page.browser.evaluate("document.getElementById('fullscreen').hidden"), "Vollbild is offered"
+            page.type("w")
+            page.shows(golden("rest-wall"), what="the program going on")
     finally:
         shutil.rmtree(folder)
 
