@@ -271,7 +271,7 @@
     // Mouse, pen and touch alike. The mouse reports the buttons it holds; a finger or a pen is the
     // left button, and its touching down is a tap that the program sees even when it is over
     // before the next frame.
-    let fingers = 0;  // the finger or pen on the picture, by pointer id, or 0
+    let finger = null;  // the pointer id of the finger or pen on the picture
     const report = (event, buttons, tap) => {
       const ratio = window.devicePixelRatio || 1;
       Module._webPointer(Math.floor(event.clientX * ratio) - canvasLeft, Math.floor(event.clientY * ratio) - canvasTop,
@@ -284,18 +284,18 @@
       canvas.setPointerCapture(event.pointerId);
       if (event.pointerType === "mouse") return report(event, event.buttons, 0);
       if (!event.isPrimary) return;
-      fingers = event.pointerId;
+      finger = event.pointerId;
       report(event, 1, 1);
     });
     canvas.addEventListener("pointermove", event => {
       if (event.pointerType === "mouse") report(event, event.buttons, 0);
-      else if (event.pointerId === fingers) report(event, 1, 0);
+      else if (event.pointerId === finger) report(event, 1, 0);
     });
     for (const type of ["pointerup", "pointercancel"])
       canvas.addEventListener(type, event => {
         if (event.pointerType === "mouse") return report(event, event.buttons, 0);
-        if (event.pointerId !== fingers) return;
-        fingers = 0;
+        if (event.pointerId !== finger) return;
+        finger = null;
         report(event, 0, 0);
       });
     canvas.addEventListener("pointerleave", event => {

@@ -1,7 +1,7 @@
 """The browser build in Chromium, Firefox ESR and WebKitGTK, each driven with real input events of its
 own driver (engines.py), the canvas read back exactly.
 Usage: browser_test.py BUILD_WEB_FOLDER GOLDEN_FOLDER [ENGINE[,ENGINE...] [TEST...]]
-Ends with the line "N passed, M failed"; exits 1 if any failed."""
+Ends with the line "N passed, M failed, K skipped"; exits 1 if any failed."""
 
 import io
 import os
@@ -112,6 +112,14 @@ TESTS = []
 def test(function):
     TESTS.append(function)
     return function
+
+
+def only_in(*names):
+    """Runs the test below in these engines only; the others report it skipped."""
+    def mark(function):
+        function.engines = names
+        return function
+    return mark
 
 
 @test
@@ -396,9 +404,8 @@ def without_full_screen_the_button_is_not_offered():
 
 
 @test
+@only_in("chromium")  # only Chromium's driver switches scripts off for a page
 def without_javascript_the_page_says_so():
-    if ENGINE != "chromium":
-        return  # only Chromium's driver switches scripts off for a page
     with engines.start(ENGINE) as browser:
         browser.send("Emulation.setScriptExecutionDisabled", value=True)
         browser.open(PROGRAM)
@@ -475,10 +482,14 @@ def main():
     PROGRAM = "file://" + os.path.join(build, "schallausbreitung.html")
     DEMO = "file://" + os.path.join(build, "screen_demo.html")
     only = sys.argv[4:]  # test names, to run a few by hand
-    passed = failed = 0
+    passed = failed = skipped = 0
     for ENGINE in sys.argv[3].split(",") if len(sys.argv) > 3 else engines.ENGINES:
         for function in TESTS:
             if only and function.__name__ not in only:
+                continue
+            if ENGINE not in getattr(function, "engines", engines.ENGINES):
+                skipped += 1
+                print("SKIP %s %s (its driver cannot)" % (ENGINE, function.__name__), flush=True)
                 continue
             started = time.time()
             try:
@@ -489,7 +500,7 @@ def main():
                 failed += 1
                 print("FAIL %s %s" % (ENGINE, function.__name__), flush=True)
                 traceback.print_exc()
-    print("%d passed, %d failed" % (passed, failed))
+    print("%d passed, %d failed, %d skipped" % (passed, failed, skipped))
     return 1 if failed else 0
 
 
