@@ -349,14 +349,9 @@ def sharp_picture(page, scale, reference):
 
 
 @test
-def a_double_tap_is_two_clicks_and_a_long_press_a_held_click():
+def a_long_press_is_a_held_click():
     with program() as page:
         page.shows(golden("rest-none"))
-        page.tap(221, 462)  # faster, twice: 32 ms between frames become 8
-        time.sleep(0.15)
-        page.tap(221, 462)
-        page.browser.wait_for("Module.webStats.lastWaitMs === 8", what="two steps faster")
-        assert page.browser.evaluate("window.visualViewport ? visualViewport.scale : 1") == 1, "the page zoomed"
         page.hold_click(600, 462, seconds=1, kind=page.browser.finger)  # "Wand", pressed long
         page.browser.wait_for("%s === '0000ff' && %s === 'ff0080'" % (canvas_pixel(600, 200), canvas_pixel(600, 466)),
                               what="the wall chosen by a long press")

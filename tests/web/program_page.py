@@ -22,9 +22,19 @@ class Page:
     program started; use it in a `with` statement, which closes the browser."""
 
     def __init__(self, url, engine="chromium", width=1024, height=768, scale=1, xserver=None):
-        self.browser = engines.start(engine, width, height, scale, xserver)
-        self.browser.open(url)
-        self.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas", what="the page")
+        for attempt in (1, 2):
+            self.browser = engines.start(engine, width, height, scale, xserver)
+            try:
+                self.browser.open(url)
+                self.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas", what="the page")
+                return
+            except AssertionError as failure:
+                self.browser.close()
+                # WebKit's MiniBrowser under Xvfb has once been seen to vanish while starting (its
+                # driver then answers "invalid session id"); that start is said and made again.
+                if attempt == 2 or "invalid session id" not in str(failure):
+                    raise
+                print("NOTE %s: the browser was gone while starting (%s); started again" % (engine, failure), flush=True)
 
     def __enter__(self):
         return self
