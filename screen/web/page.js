@@ -68,7 +68,7 @@
     if (!forInput) stats.lastWaitMs = ms;
     if (ms >= FRAME_MS) presentNow();
     return new Promise(resolve => {
-      let left = ms, deadline = forInput ? performance.now() + ms : deadlineAfter(ms), done = false;
+      let left, deadline = forInput ? performance.now() + ms : deadlineAfter(ms), done = false;
       const finish = () => {
         if (done) return;
         done = true;
@@ -231,9 +231,9 @@
     Module._webActivated(now ? 1 : 0);
     wake();
   };
-  Module.webSyncFocus = () => {
-    active = document.hasFocus();
-    Module._webActivated(active ? 1 : 0);
+  Module.webSyncFocus = () => {  // at each start of the program, whose facility starts inactive
+    active = null;
+    setActive(document.hasFocus());
   };
   const wake = () => {
     if (inputArrived) inputArrived();
