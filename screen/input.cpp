@@ -8,9 +8,14 @@ namespace {
 constexpr std::size_t KEY_QUEUE_LENGTH = 15;
 constexpr int QUIET_POLL_WAIT_MS = 50;
 
-// Ends the program's thread once the system has asked it to end; the caller holds the lock.
-void endIfRequested(const ScreenState& s) {
+// Ends the program's thread once the system has asked it to end, and leaves what the program is
+// doing once the window has asked for an earlier frame; the caller holds the lock.
+void leaveIfRequested(ScreenState& s) {
     if (s.endRequested) throw ProgramEnded{0};
+    if (s.goBackRequested) {
+        s.goBackRequested = false;
+        throw GoBackRequested{};
+    }
 }
 
 // A poll that follows a poll of the same kind with nothing reported and no wait since first waits
@@ -19,14 +24,14 @@ void endIfRequested(const ScreenState& s) {
 // reports the poll has seen.
 std::unique_lock<std::mutex> lockForPoll(ScreenState& s, std::uint64_t ScreenState::*mark) {
     std::unique_lock lock(s.lock);
-    endIfRequested(s);
+    leaveIfRequested(s);
     if (s.*mark == s.reports) {
         Host& host = *s.host;
         const std::uint64_t seen = s.reports;  // a report made while the lock is let go ends the wait
         lock.unlock();
         host.awaitInput(QUIET_POLL_WAIT_MS, seen);
         lock.lock();
-        endIfRequested(s);
+        leaveIfRequested(s);
     }
     s.*mark = s.reports;
     return lock;
@@ -66,7 +71,7 @@ void sleepMs(std::int32_t ms) {
     Host* host;
     {
         Lock lock(s.lock);
-        endIfRequested(s);
+        leaveIfRequested(s);
         s.keyPollMark = s.mousePollMark = NO_POLL_MARK;  // the next poll of each kind does not wait
         host = s.host;
     }
@@ -75,7 +80,7 @@ void sleepMs(std::int32_t ms) {
         for (; left > 50; left -= 50) {
             {
                 Lock lock(s.lock);
-                endIfRequested(s);
+                leaveIfRequested(s);
                 if (s.keyPosted) {
                     s.keyPosted = false;
                     return;
@@ -86,7 +91,7 @@ void sleepMs(std::int32_t ms) {
     }
     if (left > 0) host->waitMs(left);
     Lock lock(s.lock);
-    endIfRequested(s);
+    leaveIfRequested(s);
 }
 
 void queueKey(const std::string& keyString) {
@@ -143,6 +148,12 @@ void windowActivated(bool active) {
     s.buttons = 0;
     s.tappedButtons = 0;
     noteReport(s);
+}
+
+void requestGoBack() {
+    ScreenState& s = screenState();
+    Lock lock(s.lock);
+    s.goBackRequested = true;
 }
 
 void requestEnd() {

@@ -58,6 +58,25 @@ struct ProgramEnded {
     int status;
 };
 
+// Thrown by the program's polls and waits once the window has asked the program to leave what it
+// is doing and go back to an earlier frame (requestGoBack); whoever runs the frames catches it and
+// puts the program into that frame's state. Only the browser page asks, when a learner steps back
+// in time and goes on from there.
+struct GoBackRequested {};
+
+// Everything drawing reads and changes: the pages, the selected work and visible pages, the text
+// cursor and colours. Taken aside and put back whole by the browser page's stepping through time,
+// which draws earlier frames with the program's own drawing code.
+struct DrawingState {
+    std::vector<Rgb32> pages;  // PAGE_COUNT pages of SCREEN_HEIGHT rows of SCREEN_WIDTH pixels
+    std::int32_t workPage = 0, visiblePage = 0;
+    std::int32_t textRow = 1, textColumn = 1;
+    Rgb32 textForeground = 0xFFFFFFFF, textBackground = 0xFF000000;
+};
+DrawingState saveDrawingState();
+// Puts `state` back; a state whose pages are not PAGE_COUNT whole pages changes nothing.
+void restoreDrawingState(const DrawingState& state);
+
 // Pages and drawing.
 void openScreen();
 void setPages(std::int32_t work, std::int32_t visible);

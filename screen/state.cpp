@@ -59,5 +59,6 @@ void resetScreenState() {
     s.windowActive = false;
     s.keyPollMark = s.mousePollMark = NO_POLL_MARK;
     s.endRequested = false;
+    s.goBackRequested = false;
     s.host = &realTimeHost;
 }

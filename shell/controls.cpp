@@ -62,6 +62,12 @@ void actOnClick(Program& p, std::int32_t x, std::int32_t y) {
     if (hitsInfoButton(x, y)) showInfoScreen();
 }
 
+// Every frame is composed on a copy of the background.
+void startFrame() {
+    copyPage(BACKGROUND_PAGE, WORK_PAGE);
+    setPages(WORK_PAGE, DISPLAY_PAGE);
+}
+
 // The keys are compared exactly: upper-case letters do nothing.
 void actOnKey(Program& p) {
     const std::string& key = p.frameKey;
@@ -87,10 +93,15 @@ bool hitsInfoButton(std::int32_t x, std::int32_t y) {
 void handleInput(Program& p) {
     p.frameKey = pollKey();
     if (p.frameKey == CLOSE_KEY) endProgram(0);
-    copyPage(BACKGROUND_PAGE, WORK_PAGE);
-    setPages(WORK_PAGE, DISPLAY_PAGE);
+    startFrame();
     const MouseState mouse = pollMouse();
     if (mouse.buttons == 1) actOnClick(p, mouse.x, mouse.y);
     actOnKey(p);
+    driveSource(p.chain);
+}
+
+void handleNoInput(Program& p) {
+    p.frameKey.clear();
+    startFrame();
     driveSource(p.chain);
 }

@@ -1,6 +1,9 @@
 #include "shell/program.h"
 
+#include <utility>
+
 #include "shell/controls.h"
+#include "shell/kept_frames.h"
 #include "view/frame.h"
 #include "view/panel.h"
 #include "view/scene.h"
@@ -9,13 +12,15 @@ namespace {
 
 constexpr std::int32_t START_FRAME_DELAY_MS = 32;
 
-// The second step of every frame: the chain moves, the frame is drawn and shown, then the pause.
+// The second step of every frame: the chain moves, the frame is drawn and shown (and kept, where
+// frames are kept).
 void advanceFrame(Program& p) {
     setPages(WORK_PAGE, DISPLAY_PAGE);  // the controls may have left another page selected
     stepChain(p.chain);
+    if (p.kept) keepFrameBase(*p.kept, std::exchange(p.sceneRedrawn, false));
     drawFrame(p.chain, p.sprites);
     copyPage(WORK_PAGE, DISPLAY_PAGE);
-    sleepMs(p.frameDelayMs);
+    if (p.kept) keepFrame(*p.kept, p.chain, p.frameDelayMs);
 }
 
 }  // namespace
@@ -29,6 +34,7 @@ void startProgram(Program& p) {
 
 void restartScene(Program& p, BarrierMode barrier) {
     resetChain(p.chain, barrier);
+    p.sceneRedrawn = true;
     drawStaticScene();
     copyPage(WORK_PAGE, DISPLAY_PAGE);
     setPages(DISPLAY_PAGE, DISPLAY_PAGE);
@@ -37,7 +43,15 @@ void restartScene(Program& p, BarrierMode barrier) {
 void runFrame(Program& p) {
     handleInput(p);
     advanceFrame(p);
+    p.betweenFrames = true;
+    sleepMs(p.frameDelayMs);
+    p.betweenFrames = false;
     if (p.frameKey == "e") endProgram(0);
+}
+
+void runFrameWithoutInput(Program& p) {
+    handleNoInput(p);
+    advanceFrame(p);
 }
 
 void runProgram() {

@@ -8,12 +8,17 @@
 #include "model/particle_chain.h"
 #include "view/sprites.h"
 
+struct KeptFrames;
+
 // Everything the program keeps from one frame to the next.
 struct Program {
     ParticleChain chain{};
     Sprites sprites;
     std::int32_t frameDelayMs = 0;  // slept after each frame: a power of two from 1 to 1024
     std::string frameKey;           // the key taken at the start of the current frame
+    bool sceneRedrawn = false;      // restartScene ran since the last frame was drawn
+    bool betweenFrames = false;     // the wait after a frame is running
+    KeptFrames* kept = nullptr;     // where each frame is kept (the browser page's stepping), if anywhere
 };
 
 // Opens the screen, builds the sprites, sets the frame delay to 32 ms and sets up the scene
@@ -28,6 +33,10 @@ void restartScene(Program& program, BarrierMode barrier);
 // program with endProgram(0) after a frame whose key was "e", at its start on a close request, or
 // at once on the "Ende" button.
 void runFrame(Program& program);
+
+// The frame the program runs when no key is waiting and no button is held, without the wait
+// after it: for stepping forward while time stands still. Called between frames only.
+void runFrameWithoutInput(Program& program);
 
 // Start-up, then frames until one of them ends the program. Never returns.
 [[noreturn]] void runProgram();

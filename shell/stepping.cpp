@@ -1,0 +1,75 @@
+#include "shell/stepping.h"
+
+#include <algorithm>
+
+#include "screen/events.h"
+#include "view/frame.h"
+#include "view/scene.h"
+
+namespace {
+
+// Draws kept frame `number` as the program left the pages after it: the background, the work page
+// with the frame's picture, the picture shown. The text cursor and colours start afresh: every
+// text the program draws sets its own.
+void drawKeptFrame(const Program& p, const Stepping& st, std::int32_t number) {
+    const FrameState& frame = *keptFrame(st.kept, number);
+    DrawingState pages;
+    for (const KeptPage page : {frame.background, frame.base, frame.base}) {
+        const std::vector<Rgb32> pixels = keptPage(st.kept, page);
+        pages.pages.insert(pages.pages.end(), pixels.begin(), pixels.end());
+    }
+    pages.workPage = WORK_PAGE;
+    pages.visiblePage = DISPLAY_PAGE;
+    restoreDrawingState(pages);
+    drawFrame(frame.chain, p.sprites);
+    copyPage(WORK_PAGE, DISPLAY_PAGE);
+}
+
+}  // namespace
+
+void startSteppableProgram(Program& p, Stepping& st) {
+    clearKeptFrames(st.kept);
+    st.live.reset();
+    p.kept = &st.kept;
+    startProgram(p);
+}
+
+std::int32_t frameShown(const Stepping& st) { return st.live ? st.shown : st.kept.newest; }
+
+bool canRunNewFrame(const Program& p, const Stepping& st) { return p.betweenFrames && !st.live; }
+
+void showFrame(Program& p, Stepping& st, std::int32_t number) {
+    if (number > st.kept.newest && canRunNewFrame(p, st)) {
+        runFrameWithoutInput(p);
+        return;
+    }
+    number = std::clamp(number, st.kept.oldest, st.kept.newest);
+    if (number == frameShown(st) || !keptFrame(st.kept, number)) return;
+    if (number == st.kept.newest) {
+        restoreDrawingState(*st.live);
+        st.live.reset();
+        return;
+    }
+    if (!st.live) st.live = saveDrawingState();
+    st.shown = number;
+    drawKeptFrame(p, st, number);
+}
+
+bool goOn(Stepping& st) {
+    if (!st.live) return false;
+    requestGoBack();
+    return true;
+}
+
+void goBackToShownFrame(Program& p, Stepping& st) {
+    dropFramesAfter(st.kept, st.shown);
+    st.live.reset();
+    const FrameState& frame = *keptFrame(st.kept, st.shown);
+    drawKeptFrame(p, st, st.shown);
+    p.chain = frame.chain;
+    p.frameDelayMs = frame.frameDelayMs;
+    p.frameKey.clear();
+    p.sceneRedrawn = false;
+    p.betweenFrames = false;
+    st.kept.background = frame.background;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// Stepping through the kept frames while time stands still (the browser page's "Standbild"): an
+// earlier frame is drawn again with the program's own drawing code, and "Weiter" goes on from the
+// frame shown. The page holds the program's waits while time stands still, so the program stays
+// where it was: between two frames, or inside one (paused, the info screen).
+
+#include <cstdint>
+#include <optional>
+
+#include "shell/kept_frames.h"
+#include "shell/program.h"
+
+struct Stepping {
+    KeptFrames kept;
+    std::int32_t shown = 0;            // the kept frame shown instead of the program's own picture
+    std::optional<DrawingState> live;  // the program's own drawing state, while `shown` is shown
+};
+
+// Starts the program with an empty record and keeps each of its frames from now on.
+void startSteppableProgram(Program& program, Stepping& stepping);
+
+// The number of the frame whose picture is shown: `shown` while stepping, else the newest.
+std::int32_t frameShown(const Stepping& stepping);
+
+// Whether a step forward from the newest frame can run a new frame: only between two frames.
+bool canRunNewFrame(const Program& program, const Stepping& stepping);
+
+// Shows frame `number`, clamped to the kept frames. The newest frame is the program's own picture
+// as it stands; one past it runs a new frame without input when canRunNewFrame.
+void showFrame(Program& program, Stepping& stepping, std::int32_t number);
+
+// "Weiter": returns false when the program goes on as it was (its own picture is shown); else asks
+// the program to go back (requestGoBack) and returns true: the caller ends the program's wait now.
+bool goOn(Stepping& stepping);
+
+// Called where GoBackRequested is caught: drops the frames after the frame shown and puts the
+// program and the pages into the state that frame left them in, as between two frames.
+void goBackToShownFrame(Program& program, Stepping& stepping);

@@ -1,0 +1,136 @@
+// Stepping through the kept frames while time stands still, on the headless program: the page's
+// calls are made from the simulated clock's events, that is while the program waits, as in the page.
+
+#include <map>
+
+#include "shell/stepping.h"
+#include "tests/support/motion_runs.h"
+#include "tests/support/png_io.h"
+
+namespace {
+
+// The headless program with every frame kept from its start on.
+struct SteppedProgram : HeadlessProgram {
+    SteppedProgram() { program.kept = &stepping.kept; }
+    Stepping stepping;
+
+    void show(int number) { showFrame(program, stepping, number); }
+    // Runs a frame, and goes back to the frame shown when the frame is left for it.
+    void frameGoingBack() {
+        EXPECT_THROW(frame(), GoBackRequested);
+        goBackToShownFrame(program, stepping);
+    }
+};
+
+// The picture shown after each of `count` frames of a sine against the wall (keys in frames 1, 2).
+std::map<int, Page> wallSinePictures(HeadlessProgram& p, int count) {
+    std::map<int, Page> shown;
+    for (int f = 1; f <= count; ++f) {
+        if (f == 1) p.press("w");
+        if (f == 2) p.press("s");
+        p.frame();
+        shown[f] = p.shown();
+    }
+    return shown;
+}
+
+}  // namespace
+
+TEST(Stepping, EveryFrameOfEveryPinnedRunIsShownAgainAsItWasShown) {
+    for (const MotionRun& run : motionRuns()) {
+        SteppedProgram p;
+        std::vector<int> frames;
+        run.play(p, [&](const std::string& label) {
+            if (std::isdigit(static_cast<unsigned char>(label[0]))) frames.push_back(std::stoi(label));
+        });
+        const DrawingState live = saveDrawingState();
+        for (auto f = frames.rbegin(); f != frames.rend(); ++f) {
+            p.show(*f);
+            EXPECT_EQ(frameShown(p.stepping), *f);
+            const std::string name = std::string(run.name) + "-" + frameLabel(*f);
+            int width, height;
+            expectSamePicture(p.shown(), readPng(std::string(GOLDEN_DIR) + "/motion/" + name + ".png", width, height),
+                              "stepped-" + name);
+        }
+        p.show(p.stepping.kept.newest);
+        EXPECT_EQ(saveDrawingState().pages, live.pages) << run.name << ": the newest frame is the program's own pages";
+        EXPECT_FALSE(p.stepping.live);
+    }
+}
+
+TEST(Stepping, GoingOnFromAnEarlierFrameRunsTheSameFramesAgainAndDropsTheLaterOnes) {
+    SteppedProgram p;
+    const std::map<int, Page> shown = wallSinePictures(p, 80);
+    p.show(50);
+    p.show(49);
+    p.show(50);
+    EXPECT_TRUE(goOn(p.stepping));
+    p.frameGoingBack();
+    EXPECT_EQ(p.stepping.kept.newest, 50) << "the frames after the one shown are dropped";
+    EXPECT_EQ(p.shown(), shown.at(50));
+    for (int f = 51; f <= 80; ++f) {
+        p.frame();
+        ASSERT_EQ(p.shown(), shown.at(f)) << "frame " << f;
+    }
+    EXPECT_EQ(p.stepping.kept.newest, 80);
+}
+
+TEST(Stepping, FromInsideAPauseTheProgramGoesOnFromTheFrameShownOrWhereItWas) {
+    std::map<int, Page> shown;
+    {
+        HeadlessProgram plain;
+        shown = wallSinePictures(plain, 12);
+    }
+    SteppedProgram p;
+    wallSinePictures(p, 10);
+    p.mouse(250, 462, 1);  // "Pause"
+    p.host.at(p.host.nowMs() + 100, [] { buttonsHeld(0); });
+    DrawingState paused;
+    p.host.at(p.host.nowMs() + 400, [&] {
+        paused = saveDrawingState();
+        EXPECT_FALSE(canRunNewFrame(p.program, p.stepping)) << "no new frame inside one";
+        p.show(11);
+        EXPECT_EQ(p.stepping.kept.newest, 10);
+        p.show(4);
+        EXPECT_EQ(p.shown(), shown.at(4));
+        p.show(10);
+        EXPECT_EQ(saveDrawingState().pages, paused.pages) << "the paused program's pages as they were";
+        EXPECT_FALSE(goOn(p.stepping)) << "the program's own picture: it goes on where it was";
+    });
+    p.host.at(p.host.nowMs() + 500, [&] {
+        p.show(6);
+        EXPECT_TRUE(goOn(p.stepping));
+    });
+    p.frameGoingBack();
+    EXPECT_EQ(p.shown(), shown.at(6));
+    p.frame();
+    EXPECT_EQ(p.shown(), shown.at(7)) << "the pause was after frame 6 and is gone with the frames after it";
+}
+
+TEST(Stepping, AStepForwardFromTheNewestFrameRunsOneFrameWithoutInput) {
+    std::map<int, Page> shown;
+    {
+        HeadlessProgram plain;
+        shown = wallSinePictures(plain, 23);
+    }
+    SteppedProgram p;
+    wallSinePictures(p, 20);
+    p.host.at(p.host.nowMs() + 10, [&] {
+        p.press("m");  // waits in the queue while time stands still
+        EXPECT_TRUE(canRunNewFrame(p.program, p.stepping));
+        p.show(22);
+        EXPECT_EQ(p.stepping.kept.newest, 22);
+        EXPECT_EQ(p.shown(), shown.at(22));
+        p.show(20);
+        EXPECT_FALSE(canRunNewFrame(p.program, p.stepping)) << "only from the newest frame";
+        p.show(22);
+        p.show(23);
+        EXPECT_EQ(p.shown(), shown.at(23));
+    });
+    p.frame();  // frame 21, in whose wait the steps come
+    EXPECT_EQ(p.stepping.kept.newest, 23);
+    EXPECT_EQ(p.program.chain.barrierMode, BarrierMode::Wall);
+    p.frame();
+    EXPECT_EQ(p.program.chain.barrierMode, BarrierMode::Membrane) << "the key typed meanwhile acts in the next frame";
+    EXPECT_EQ(p.stepping.kept.newest, 24);
+}
