@@ -10,10 +10,21 @@
 
   // -- Waiting. A wait ends at its deadline, or at the next input event when it waits for input.
   // Browsers hold a timer nested in another to at least 4 ms and let it run late, so waits of 4 ms
-  // or less are waited out by yielding to the browser in short turns (see shortTurn). While the page is hidden
-  // no wait ends: the program stands still and goes on where it was when the page is shown again.
+  // or less are waited out by yielding to the browser in short turns (see shortTurn). While the page is hidden,
+  // or time stands still ("Standbild"), no wait ends: the program stands where it is and goes on
+  // with the time its wait had left when the page is shown again or "Weiter" is pressed.
   let inputArrived = null;  // ends the wait in progress that waits for input
-  let shown = null;         // goes on with the wait in progress once the page is shown again
+  let parked = null;        // goes on with the wait in progress that stands still
+  let frozen = false;       // time stands still
+  const standing = () => document.hidden || frozen;
+  // Goes on with the wait that stands still, unless the page still stands; with `endNow` the wait
+  // ends at once. A wait for input always ends at once: input may have come in the meantime.
+  const resume = endNow => {
+    if (!parked || standing()) return;
+    const goOn = parked;
+    parked = null;
+    goOn(endNow);
+  };
   const TIMER_FLOOR_MS = 4;
 
   const clockTick = (() => {  // the smallest step of performance.now(), in milliseconds
@@ -66,6 +77,7 @@
   Module.webWait = (ms, forInput) => {
     stats.waits++;
     if (!forInput) stats.lastWaitMs = ms;
+    showFrameNumberNow();
     if (ms >= FRAME_MS) presentNow();
     return new Promise(resolve => {
       let left, deadline = forInput ? performance.now() + ms : deadlineAfter(ms), done = false;
@@ -78,10 +90,10 @@
       if (forInput) inputArrived = finish;
       const step = () => {
         if (done) return;
-        if (document.hidden) {
+        if (standing()) {
           left = deadline - performance.now();
-          shown = () => {
-            deadline = performance.now() + Math.max(0, left);
+          parked = endNow => {
+            deadline = performance.now() + (endNow || forInput ? 0 : Math.max(0, left));
             step();
           };
           return;
@@ -103,12 +115,7 @@
     });
   };
 
-  document.addEventListener("visibilitychange", () => {
-    if (document.hidden || !shown) return;
-    const goOn = shown;
-    shown = null;
-    goOn();
-  });
+  document.addEventListener("visibilitychange", () => resume(false));
 
   // -- Pictures. A changed picture is put on the canvas at the browser's next animation frame, so
   // fast speeds do not draw pictures nobody sees; the backend puts only the rows that changed.
@@ -222,6 +229,63 @@
     layout();
   };
 
+  // -- Standing still and stepping through the kept frames (shell/stepping.h). Frames are numbered
+  // from 1, the first frame the program runs after its start; "Bild N" names the picture shown.
+  // While time stands still the program's waits stand too, so no frame runs and keys typed on the
+  // picture wait in the program's queue; the step buttons, the slider and, in the toolbar, the keys
+  // left, right, Home and End show kept frames. "Weiter" goes on from the frame shown.
+  const FRAME_NUMBER_EVERY_MS = 100;  // while running, the number is brought up to date this often
+  let frameNumber, freezeButton, steps, timeline, frameNumberShownAt = 0;
+  const showFrameNumber = () => {
+    frameNumberShownAt = performance.now();
+    const shown = Module._stepFrameShown();
+    const text = "Bild " + shown;
+    if (frameNumber.textContent !== text) frameNumber.textContent = text;
+    if (!frozen) return;
+    timeline.min = Module._stepFrameOldest();
+    timeline.max = Module._stepFrameNewest();
+    timeline.value = shown;
+  };
+  const showFrameNumberNow = () => {
+    if (performance.now() - frameNumberShownAt >= FRAME_NUMBER_EVERY_MS) showFrameNumber();
+  };
+  const standStill = now => {
+    if (now === frozen) return;
+    frozen = now;
+    freezeButton.textContent = frozen ? "Weiter" : "Standbild";
+    freezeButton.title = frozen ? "Vom gezeigten Bild an weiterlaufen lassen" : "Die Zeit anhalten und Bild für Bild durchgehen";
+    steps.hidden = !frozen;
+    if (!frozen) resume(Module._stepGoOn() !== 0);
+    showFrameNumber();
+  };
+  const showFrame = number => {
+    if (!frozen) return;
+    Module._stepShowFrame(number);
+    showFrameNumber();
+  };
+  const STEP_KEYS = {
+    ArrowLeft: () => Module._stepFrameShown() - 1,
+    ArrowRight: () => Module._stepFrameShown() + 1,
+    Home: () => Module._stepFrameOldest(),
+    End: () => Module._stepFrameNewest(),
+  };
+  const listenToSteps = toolbar => {
+    frameNumber = document.getElementById("frame-number");
+    freezeButton = document.getElementById("freeze");
+    steps = document.getElementById("steps");
+    timeline = document.getElementById("timeline");
+    freezeButton.addEventListener("click", () => standStill(!frozen));
+    const buttons = {oldest: STEP_KEYS.Home, back: STEP_KEYS.ArrowLeft, forward: STEP_KEYS.ArrowRight, newest: STEP_KEYS.End};
+    for (const id of Object.keys(buttons))  // (Emscripten's minifier breaks a destructuring for-of)
+      document.getElementById(id).addEventListener("click", () => showFrame(buttons[id]()));
+    timeline.addEventListener("input", () => showFrame(Number(timeline.value)));
+    toolbar.addEventListener("keydown", event => {
+      if (!frozen || !STEP_KEYS[event.key] || event.altKey || event.ctrlKey || event.metaKey) return;
+      event.preventDefault();
+      showFrame(STEP_KEYS[event.key]());
+    });
+  };
+
   // -- Focus. The facility drops the buttons held when the page gets or loses the focus; a press
   // on the picture counts as coming back to the page, since some engines send it before the focus.
   let active = false;
@@ -236,7 +300,7 @@
     setActive(document.hasFocus());
   };
   const wake = () => {
-    if (inputArrived) inputArrived();
+    if (inputArrived && !standing()) inputArrived();
   };
 
   Module.webListen = (keyName, size) => {
@@ -244,6 +308,7 @@
     context = canvas.getContext("2d");
     Module.webCanvas = canvas;
     const toolbar = document.getElementById("toolbar");
+    listenToSteps(toolbar);
     fullScreenButton = document.getElementById("fullscreen");
     if (!fullScreen.enabled() && !inFrame) fullScreenButton.hidden = true;
     fullScreenButton.addEventListener("click", toggleFullScreen);
@@ -314,8 +379,11 @@
     const ended = document.getElementById("ended");
     canvas.classList.add("ended");
     ended.hidden = false;
+    freezeButton.disabled = true;
+    showFrameNumber();
     document.getElementById("restart").onclick = () => {
       ended.hidden = true;
+      freezeButton.disabled = false;
       canvas.classList.remove("ended");
       canvas.focus({preventScroll: true});
       resolve();

@@ -16,7 +16,7 @@ import traceback
 from PIL import Image
 
 import engines
-from pictures import canvas_pixel, png_hash, png_rgb
+from pictures import CANVAS_HASH, canvas_pixel, png_hash, png_rgb
 from program_page import CANVAS, Page, element_rect
 from xserver import XServer
 
@@ -280,13 +280,99 @@ def tab_leads_from_the_picture_to_the_toolbar_and_keys_there_stay_the_controls()
         page.hold_click(320, 200)  # on the picture: it takes the focus
         page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture focused")
         page.browser.key("Tab")
+        page.browser.wait_for("document.activeElement.id === 'freeze'", what="the Standbild button focused by Tab")
+        page.browser.key("Tab")
         page.browser.wait_for("document.activeElement.id === 'fullscreen'", what="the Vollbild button focused by Tab")
         name = page.browser.evaluate("(b => b.textContent + '|' + b.title)(document.activeElement)")
         assert name == "Vollbild|Vollbild (F11)", name
         page.type("w")  # a letter typed anywhere but on the picture is still the program's
         page.shows(golden("rest-wall"), what="the wall after 'w' typed with the toolbar focused")
-        page.browser.key("Tab", modifiers=("Shift",))
+        for _ in range(2):
+            page.browser.key("Tab", modifiers=("Shift",))
         page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture again by Shift+Tab")
+
+
+FRAME_NUMBER = "Number(document.getElementById('frame-number').textContent.replace('Bild ', ''))"
+
+
+def frame_shown(page):
+    """The frame number the toolbar shows and the picture, read in one turn of the page."""
+    return page.browser.evaluate("(async () => [%s, await %s])()" % (FRAME_NUMBER, CANVAS_HASH), await_promise=True)
+
+
+def stands_still(page, number, picture, what):
+    """Checks that the toolbar says `number` and the canvas shows `picture`, also a while later."""
+    page.shows(picture, what=what)
+    for wait in (0, 0.3):
+        time.sleep(wait)
+        assert frame_shown(page) == [number, picture], "%s: %s, not frame %d as expected" % (what, frame_shown(page)[0], number)
+
+
+@test
+def standbild_steps_back_and_forward_exactly_and_weiter_goes_on():
+    run = run_hashes("wall-sine", 80)
+    with program() as page:
+        page.shows(golden("rest-none"))
+        page.type("ws")
+        deadline = time.time() + 10
+        while page.picture() not in run[20:60]:
+            assert time.time() < deadline, "the sine against the wall did not run"
+        page.click_element("freeze")
+        page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="Weiter")
+        time.sleep(0.1)
+        number, picture = frame_shown(page)
+        i = run.index(picture, 20)
+        stands_still(page, number, picture, "the frozen picture")
+        for k in range(1, 11):
+            page.click_element("back")
+            stands_still(page, number - k, run[i - k], "%d frames back" % k)
+        for k in range(9, -1, -1):
+            page.click_element("forward")
+            stands_still(page, number - k, run[i - k], "%d frames back, stepping forward" % k)
+        page.click_element("forward")
+        stands_still(page, number + 1, run[i + 1], "a new frame run by the step forward from the newest")
+        page.browser.evaluate("document.getElementById('back').focus()")
+        page.browser.key("ArrowLeft")
+        stands_still(page, number, run[i], "the frame before, by the left arrow key in the toolbar")
+        page.browser.key("Home")
+        stands_still(page, 1, golden("rest-none"), "the oldest frame, by Home")
+        page.browser.key("End")
+        stands_still(page, number + 1, run[i + 1], "the newest frame, by End")
+        for _ in range(5):
+            page.browser.key("ArrowLeft")
+        stands_still(page, number - 4, run[i - 4], "five frames back")
+        page.click_element("freeze")
+        page.browser.wait_for("document.getElementById('freeze').textContent === 'Standbild'", what="Standbild again")
+        follows_run(page, lambda: None, run[i - 4:], 4 * (80 - i) * 0.032 + 3)
+        assert frame_shown(page)[0] > number, "the frame number does not go on"
+
+
+@test
+def keys_on_the_picture_stay_the_programs_and_wait_while_time_stands_still():
+    with program() as page:
+        page.shows(golden("rest-none"))
+        page.hold_click(320, 200)  # the picture takes the focus
+        page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture focused")
+        for key in ("ArrowLeft", "ArrowRight", "Home", "End", " "):
+            page.browser.key(key)
+        time.sleep(0.2)
+        assert page.browser.evaluate("document.getElementById('freeze').textContent") == "Standbild", \
+            "a key on the picture froze time"
+        first = frame_shown(page)[0]
+        time.sleep(0.5)
+        assert frame_shown(page)[0] > first, "the frame number does not count while running"
+        page.click_element("freeze")
+        page.browser.wait_for("!document.getElementById('steps').hidden", what="the step buttons")
+        names = page.browser.evaluate("[...document.querySelectorAll('#toolbar button:not([hidden]), #toolbar input')]"
+                                      ".filter(e => e.offsetParent).map(e => e.getAttribute('aria-label') || e.textContent)")
+        assert names == ["Weiter", "Ältestes Bild", "Ein Bild zurück", "Bild wählen", "Ein Bild vor", "Neuestes Bild",
+                         "Vollbild"], names
+        page.browser.evaluate("Module.webCanvas.focus()")
+        page.type("m")
+        number, picture = frame_shown(page)
+        stands_still(page, number, picture, "the frozen picture after a key typed on it")
+        page.click_element("freeze")
+        page.shows(golden("rest-membrane"), what="the membrane chosen by the key typed while time stood still")
 
 
 @test
