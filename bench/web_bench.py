@@ -2,7 +2,8 @@
 size, the time from opening the file to its first picture, the program's frames and the canvas's
 pictures per second at the frame delays 1, 2, 4 and 32 ms (a sine against the wall), and the CPU
 time of all the browser's processes (and of the page's own process) for an empty page, the page
-animating at the default speed, paused, and hidden.
+animating at the default speed, paused, standing still ("Standbild", after ten steps back), and
+hidden.
 Usage: web_bench.py BUILD_WEB_FOLDER [DESKTOP_BUILD_FOLDER [ENGINE,...]] (the desktop figures need
 Xvfb; the engines are chromium, firefox and webkit, all by default)."""
 
@@ -94,6 +95,13 @@ for engine in ENGINES:
         time.sleep(1)
         cpu_share(browser, "paused")
         page.hold_click(150, 300)
+        time.sleep(1)
+        page.click_element("freeze")
+        for _ in range(10):
+            page.click_element("back")
+        time.sleep(1)
+        cpu_share(browser, "standing still at a sine against the wall, ten frames back")
+        page.click_element("freeze")
         for delay in (1, 2, 4, 32):
             set_delay(page, delay)
             time.sleep(0.5)

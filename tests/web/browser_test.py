@@ -373,6 +373,16 @@ def keys_on_the_picture_stay_the_programs_and_wait_while_time_stands_still():
         stands_still(page, number, picture, "the frozen picture after a key typed on it")
         page.click_element("freeze")
         page.shows(golden("rest-membrane"), what="the membrane chosen by the key typed while time stood still")
+        page.type("e")
+        page.browser.wait_for("!document.getElementById('ended').hidden", what="the end by 'e' after Weiter")
+        assert page.browser.evaluate("document.getElementById('freeze').disabled"), "Standbild offered after the end"
+        page.click_element("restart")
+        page.click_element("freeze")
+        page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="standing still again")
+        page.browser.evaluate("location.reload()")
+        page.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas && %s > 5" % FRAME_NUMBER,
+                              what="a reload while time stood still starting afresh")
+        assert page.browser.evaluate("document.getElementById('freeze').textContent") == "Standbild"
 
 
 @test
