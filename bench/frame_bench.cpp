@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/frame_work.h"
+#include "screen/events.h"
 #include "screen/screen.h"
 
 namespace {
@@ -22,9 +23,15 @@ void memcpyPage(benchmark::State& state) {
 }
 BENCHMARK(memcpyPage);
 
+// Two copies of a whole page: pages 0 and 2 differ everywhere, so every row of page 1 is copied.
 void copyPageBench(benchmark::State& state) {
     openScreen();
-    for (auto _ : state) copyPage(0, 1);
+    setPages(2, 0);
+    fillBox(0, 0, 639, 479, 0xFF123456);
+    for (auto _ : state) {
+        copyPage(0, 1);
+        copyPage(2, 1);
+    }
 }
 BENCHMARK(copyPageBench)->Name("copyPage");
 
@@ -63,6 +70,34 @@ void wholeFrame(benchmark::State& state) {
     for (auto _ : state) frameWork(program);
 }
 BENCHMARK(wholeFrame);
+
+// A frame of the scene at rest: the copies look only at the blocks the balls and plates are drawn on.
+void restFrame(benchmark::State& state) {
+    Program program;
+    startProgram(program);
+    for (auto _ : state) frameWork(program);
+}
+BENCHMARK(restFrame);
+
+// A frame of the sine and the window's copy of it: brought up to date where it changed, as the
+// window backends do, or copied whole.
+void sineFrameShown(benchmark::State& state) {
+    Program program;
+    startProgram(program);
+    startDrive(program.chain, DriveMode::Sine, directionOf(DriveMode::Sine));
+    ShownPicture shown;
+    std::vector<Rgb32> window(SCREEN_WIDTH * SCREEN_HEIGHT);
+    const bool whole = state.range(0);
+    std::uint64_t version = 0;
+    for (auto _ : state) {
+        frameWork(program);
+        if (whole)
+            copyVisiblePageIfChanged(version, window.data());
+        else
+            updateShownPicture(shown, window.data());
+    }
+}
+BENCHMARK(sineFrameShown)->ArgName("whole")->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -16,7 +16,7 @@ void frame(benchmark::State& state, bool keep) {
     else startProgram(program);
     restartScene(program, BarrierMode::Wall);
     startDrive(program.chain, DriveMode::Sine, directionOf(DriveMode::Sine));
-    for (auto _ : state) runFrameWithoutInput(program);
+    for (auto _ : state) runFrameWith(program);
 }
 BENCHMARK_CAPTURE(frame, notKept, false);
 BENCHMARK_CAPTURE(frame, kept, true);
@@ -31,7 +31,7 @@ void showKeptFrame(benchmark::State& state) {
     for (int f = 0; f < KEPT_FRAMES + 100; ++f) {
         if (f % 50 == 0) restartScene(program, barriers[f / 50 % 3]);
         if (f % 50 == 1) startDrive(program.chain, DriveMode::Sine, directionOf(DriveMode::Sine));
-        runFrameWithoutInput(program);
+        runFrameWith(program);
     }
     std::int32_t number = stepping.kept.oldest;
     for (auto _ : state) {

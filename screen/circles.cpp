@@ -52,6 +52,28 @@ struct CircleWalk {
     }
 };
 
+// The rectangle around every run an operation filled, so far.
+struct Extent {
+    std::int64_t left = SCREEN_WIDTH, right = -1, top = SCREEN_HEIGHT, bottom = -1;
+
+    // Fills columns x1..x2 of row y of `rows` (clipped to the screen) and takes them in.
+    void fill(Rgb32 (*rows)[SCREEN_WIDTH], std::int64_t y, std::int64_t x1, std::int64_t x2, Rgb32 colour) {
+        x1 = std::max<std::int64_t>(x1, 0);
+        x2 = std::min<std::int64_t>(x2, SCREEN_WIDTH - 1);
+        if (x1 > x2) return;
+        std::fill(&rows[y][x1], &rows[y][x2] + 1, colour);
+        left = std::min(left, x1);
+        right = std::max(right, x2);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    // Notes the writes on the work page, if there were any.
+    void noteWritten(ScreenState& s) const {
+        if (left <= right)
+            pixelsWritten(s, s.workPage, static_cast<int>(top), static_cast<int>(bottom), static_cast<int>(left), static_cast<int>(right));
+    }
+};
+
 template <typename DrawRow>
 void walkCircle(float cxf, float cyf, float r, DrawRow drawRow) {
     if (anyNaN({cxf, cyf, r}) || !(r > 0)) return;
@@ -84,12 +106,11 @@ void fillCircle(float cx, float cy, float r, Rgb32 colour) {
     ScreenState& s = screenState();
     Lock lock(s.lock);
     auto rows = workRows(s);
+    Extent filled;
     walkCircle(cx, cy, r, [&](const CircleWalk& walk, std::int64_t y, std::int64_t first, std::int64_t) {
-        const std::int64_t x1 = std::max<std::int64_t>(walk.leftStart + first, 0);
-        const std::int64_t x2 = std::min<std::int64_t>(walk.rightStart - first, SCREEN_WIDTH - 1);
-        if (x1 <= x2) std::fill(&rows[y][x1], &rows[y][x2] + 1, colour);
+        filled.fill(rows, y, walk.leftStart + first, walk.rightStart - first, colour);
     });
-    workPageChanged(s);
+    filled.noteWritten(s);
 }
 
 // An outline sets both ends of every span drawn.
@@ -97,14 +118,10 @@ void drawCircle(float cx, float cy, float r, Rgb32 colour) {
     ScreenState& s = screenState();
     Lock lock(s.lock);
     auto rows = workRows(s);
+    Extent drawn;
     walkCircle(cx, cy, r, [&](const CircleWalk& walk, std::int64_t y, std::int64_t first, std::int64_t last) {
-        auto setRun = [&](std::int64_t x1, std::int64_t x2) {
-            x1 = std::max<std::int64_t>(x1, 0);
-            x2 = std::min<std::int64_t>(x2, SCREEN_WIDTH - 1);
-            if (x1 <= x2) std::fill(&rows[y][x1], &rows[y][x2] + 1, colour);
-        };
-        setRun(walk.leftStart + first, walk.leftStart + last);
-        setRun(walk.rightStart - last, walk.rightStart - first);
+        drawn.fill(rows, y, walk.leftStart + first, walk.leftStart + last, colour);
+        drawn.fill(rows, y, walk.rightStart - last, walk.rightStart - first, colour);
     });
-    workPageChanged(s);
+    drawn.noteWritten(s);
 }

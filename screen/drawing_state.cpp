@@ -23,5 +23,5 @@ void restoreDrawingState(const DrawingState& state) {
     s.textColumn = std::clamp(state.textColumn, 1, SCREEN_WIDTH / TEXT_CELL_WIDTH);
     s.textForeground = state.textForeground;
     s.textBackground = state.textBackground;
-    visiblePageChanged(s);
+    for (int page = 0; page < PAGE_COUNT; ++page) pageWritten(s, page);
 }

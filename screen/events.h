@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/row_marks.h"
 #include "screen/screen.h"
 
 // A key string enters the queue (at most 15 wait; the oldest is dropped) and keyPosted is set.
@@ -41,6 +42,28 @@ void setVisibleChangeHook(void (*hook)());
 // Copies the visible page into `out` (640 x 480 pixels) if it may have changed since `shownVersion`,
 // and updates `shownVersion`. Returns whether it copied. Never shows a half-done operation.
 bool copyVisiblePageIfChanged(std::uint64_t& shownVersion, Rgb32* out);
+
+// A window's own copy of the visible page, as far as the facility knows it: the marks of the rows it
+// holds. A new one knows nothing; so does one whose `whole` the window sets again because its copy
+// was lost or replaced (a new window surface).
+struct ShownPicture {
+    bool whole = true;           // the next update copies the whole page
+    std::uint64_t version = 0;   // the visible page's version at the last update
+    RowMark rows[SCREEN_HEIGHT];
+};
+
+// Rows first..last; empty when last < first.
+struct RowBand {
+    int first = 0;
+    int last = -1;
+    bool empty() const { return last < first; }
+};
+
+// Brings `out` (640 x 480 pixels, the copy `shown` describes) up to date with the visible page,
+// looking only at the blocks of rows that may have changed since the last update and writing only
+// those that did. Returns the band of rows in which pixels of `out` changed: the whole page after
+// `whole` was set, none when nothing changed. Never shows a half-done operation.
+RowBand updateShownPicture(ShownPicture& shown, Rgb32* out);
 
 // A copy of a page, for tests and tools; an empty vector for a page number out of range.
 std::vector<Rgb32> pageSnapshot(int page);

@@ -3,6 +3,7 @@
 // found first, span by span, and painted afterwards, so a region that already has the fill colour
 // is found and filled again and the fill always ends.
 
+#include <algorithm>
 #include <vector>
 
 #include "screen/state.h"
@@ -39,8 +40,15 @@ void floodFill(float xf, float yf, Rgb32 fill, Rgb32 border) {
             }
         }
     }
+    int top = SCREEN_HEIGHT, bottom = -1, left = SCREEN_WIDTH, right = -1;
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x)
-            if (found(x, y)) rows[y][x] = fill;
-    workPageChanged(s);
+            if (found(x, y)) {
+                rows[y][x] = fill;
+                top = std::min(top, y);
+                bottom = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    pixelsWritten(s, s.workPage, top, bottom, left, right);  // the seed is in the region: never empty
 }

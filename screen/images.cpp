@@ -55,16 +55,24 @@ void putImage(float xf, float yf, const Image& image, PutMode mode) {
     auto rows = workRows(s);
     const bool wholly = left >= 0 && top >= 0 && left + image.width_ <= SCREEN_WIDTH && top + image.height_ <= SCREEN_HEIGHT;
     if (mode == PutMode::Transparent && wholly) {
+        if (image.shownRuns_.empty()) return;
+        int runsLeft = image.width_, runsRight = -1;  // the columns the runs span
         for (const Image::Run& run : image.shownRuns_) {
             const Rgb32* from = &image.pixels_[run.y * image.width_ + run.x];
             Rgb32* to = &rows[top + run.y][left + run.x];
             int k = 0;
             for (; k + 4 <= run.length; k += 4) std::memcpy(to + k, from + k, 4 * sizeof(Rgb32));
             for (; k < run.length; ++k) to[k] = from[k];
+            runsLeft = std::min(runsLeft, run.x);
+            runsRight = std::max(runsRight, run.x + run.length - 1);
         }
-        workPageChanged(s);
+        // The runs come row by row, top to bottom.
+        pixelsWritten(s, s.workPage, static_cast<int>(top + image.shownRuns_.front().y),
+                      static_cast<int>(top + image.shownRuns_.back().y), static_cast<int>(left + runsLeft),
+                      static_cast<int>(left + runsRight));
         return;
     }
+    std::int64_t writtenTop = SCREEN_HEIGHT, writtenBottom = -1, writtenLeft = SCREEN_WIDTH, writtenRight = -1;
     auto copyRow = [&](std::int64_t row, std::int64_t column, std::int64_t length) {
         const std::int64_t y = top + row;
         const std::int64_t first = std::max<std::int64_t>(left + column, 0);
@@ -72,11 +80,17 @@ void putImage(float xf, float yf, const Image& image, PutMode mode) {
         if (y < 0 || y >= SCREEN_HEIGHT || first > last) return;
         std::memcpy(&rows[y][first], &image.pixels_[row * image.width_ + (first - left)],
                     (last - first + 1) * sizeof(Rgb32));
+        writtenTop = std::min(writtenTop, y);
+        writtenBottom = std::max(writtenBottom, y);
+        writtenLeft = std::min(writtenLeft, first);
+        writtenRight = std::max(writtenRight, last);
     };
     if (mode == PutMode::Opaque) {
         for (int row = 0; row < image.height_; ++row) copyRow(row, 0, image.width_);
     } else {
         for (const Image::Run& run : image.shownRuns_) copyRow(run.y, run.x, run.length);
     }
-    workPageChanged(s);
+    if (writtenLeft <= writtenRight)
+        pixelsWritten(s, s.workPage, static_cast<int>(writtenTop), static_cast<int>(writtenBottom),
+                      static_cast<int>(writtenLeft), static_cast<int>(writtenRight));
 }

@@ -32,9 +32,11 @@ void stepsOnScreen(std::int64_t start, int step, std::int64_t limit, std::int64_
     }
 }
 
-void fillClipped(Rgb32 (*rows)[SCREEN_WIDTH], std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                 Rgb32 colour) {
+// Fills a rectangle that lies on the screen (x1 <= x2, y1 <= y2) on the work page.
+void fillClipped(ScreenState& s, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Rgb32 colour) {
+    auto rows = workRows(s);
     for (std::int64_t y = y1; y <= y2; ++y) std::fill(&rows[y][x1], &rows[y][x2] + 1, colour);
+    pixelsWritten(s, s.workPage, static_cast<int>(y1), static_cast<int>(y2), static_cast<int>(x1), static_cast<int>(x2));
 }
 
 struct Box {
@@ -63,10 +65,8 @@ void drawLine(float x1f, float y1f, float x2f, float y2f, Rgb32 colour) {
     const std::int64_t x2 = roundCoordinate(x2f), y2 = roundCoordinate(y2f);
     ScreenState& s = screenState();
     Lock lock(s.lock);
-    auto rows = workRows(s);
     if (x1 == x2 && y1 == y2) {
-        if (onScreen(x1, y1)) rows[y1][x1] = colour;
-        workPageChanged(s);
+        if (onScreen(x1, y1)) fillClipped(s, x1, y1, x1, y1, colour);
         return;
     }
     const std::int64_t dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
@@ -89,6 +89,8 @@ void drawLine(float x1f, float y1f, float x2f, float y2f, Rgb32 colour) {
         first = firstReaching(first, last, minorFirst, minorSteps);
         last = firstReaching(first, last, minorLast + 1, minorSteps) - 1;
     }
+    if (first > last) return;
+    auto rows = workRows(s);
     for (std::int64_t k = first; k <= last; ++k) {
         const std::int64_t a = majorStart + majorStep * k, b = minorStart + minorStep * minorSteps(k);
         if (xMajor)
@@ -96,7 +98,15 @@ void drawLine(float x1f, float y1f, float x2f, float y2f, Rgb32 colour) {
         else
             rows[a][b] = colour;
     }
-    workPageChanged(s);
+    // Both coordinates move monotonically along the walk: its ends bound every pixel set.
+    const std::int64_t a1 = majorStart + majorStep * first, a2 = majorStart + majorStep * last;
+    const std::int64_t b1 = minorStart + minorStep * minorSteps(first), b2 = minorStart + minorStep * minorSteps(last);
+    const int majorLow = static_cast<int>(std::min(a1, a2)), majorHigh = static_cast<int>(std::max(a1, a2));
+    const int minorLow = static_cast<int>(std::min(b1, b2)), minorHigh = static_cast<int>(std::max(b1, b2));
+    if (xMajor)
+        pixelsWritten(s, s.workPage, minorLow, minorHigh, majorLow, majorHigh);
+    else
+        pixelsWritten(s, s.workPage, majorLow, majorHigh, minorLow, minorHigh);
 }
 
 void fillBox(float x1, float y1, float x2, float y2, Rgb32 colour) {
@@ -105,8 +115,7 @@ void fillBox(float x1, float y1, float x2, float y2, Rgb32 colour) {
     if (box.offScreen()) return;
     ScreenState& s = screenState();
     Lock lock(s.lock);
-    fillClipped(workRows(s), box.clippedX1(), box.clippedY1(), box.clippedX2(), box.clippedY2(), colour);
-    workPageChanged(s);
+    fillClipped(s, box.clippedX1(), box.clippedY1(), box.clippedX2(), box.clippedY2(), colour);
 }
 
 // Each edge is drawn only if its own row or column lies on the screen.
@@ -118,10 +127,8 @@ void drawBox(float x1, float y1, float x2, float y2, Rgb32 colour) {
     const std::int64_t right = box.clippedX2(), bottom = box.clippedY2();
     ScreenState& s = screenState();
     Lock lock(s.lock);
-    auto rows = workRows(s);
-    if (box.y2 < SCREEN_HEIGHT) fillClipped(rows, left, box.y2, right, box.y2, colour);
-    if (box.y1 >= 0) fillClipped(rows, left, box.y1, right, box.y1, colour);
-    if (box.x2 < SCREEN_WIDTH) fillClipped(rows, box.x2, top, box.x2, bottom, colour);
-    if (box.x1 >= 0) fillClipped(rows, box.x1, top, box.x1, bottom, colour);
-    workPageChanged(s);
+    if (box.y2 < SCREEN_HEIGHT) fillClipped(s, left, box.y2, right, box.y2, colour);
+    if (box.y1 >= 0) fillClipped(s, left, box.y1, right, box.y1, colour);
+    if (box.x2 < SCREEN_WIDTH) fillClipped(s, box.x2, top, box.x2, bottom, colour);
+    if (box.x1 >= 0) fillClipped(s, box.x1, top, box.x1, bottom, colour);
 }

@@ -45,15 +45,16 @@ sigset_t blockEndSignals() {
 
 struct Backend {
     SDL_Window* window = nullptr;
-    SDL_Surface* page = nullptr;      // wraps `shown`, the last copy of the visible page when it is scaled
+    SDL_Surface* page = nullptr;      // wraps `scaled`, the window's copy of the visible page when it is scaled
     bool fullScreen = false;
     Uint32 wakeEvent = 0;             // pushed by the program thread: a new picture, or the program ended
     std::atomic<bool> wakePending{false};  // a wake event for a new picture is queued
     std::atomic<bool> programEnded{false};
     int exitStatus = 0;
     int buttons = 0;                  // held buttons as the facility counts them: 1 left, 2 right, 4 middle
-    std::vector<Rgb32> shown = std::vector<Rgb32>(SCREEN_WIDTH * SCREEN_HEIGHT);
-    std::uint64_t shownVersion = ~std::uint64_t{0};
+    std::vector<Rgb32> scaled = std::vector<Rgb32>(SCREEN_WIDTH * SCREEN_HEIGHT);
+    ShownPicture shown;               // what the facility knows of the copy the window shows
+    const Rgb32* shownIn = nullptr;   // where that copy is: the window surface's pixels, or `scaled`
     bool mustRefresh = true;          // the visible page may have changed, or the window must be drawn again
     bool mustPresent = true;          // the window surface needs drawing again (new or exposed)
     Uint32 lastRefresh = 0;           // SDL_GetTicks() of the last refresh
@@ -198,28 +199,32 @@ void handleEvent(Backend& b, const SDL_Event& e) {
     }
 }
 
-// Copies the visible page to the window if it changed, or shows it again if the window asks. In the
-// 640 x 480 window whose pixels have the page's layout it goes straight into the window's surface;
-// otherwise it is scaled by whole numbers with nearest pixels (each page pixel a sharp square),
-// centred on black.
+// Copies what changed of the visible page to the window, or shows it again whole if the window
+// asks. In the 640 x 480 window whose pixels have the page's layout it goes straight into the
+// window's surface, and only the band of rows that changed is sent to the display; otherwise it is
+// scaled by whole numbers with nearest pixels (each page pixel a sharp square), centred on black.
 void refresh(Backend& b) {
     b.mustRefresh = false;
     b.lastRefresh = SDL_GetTicks();
     SDL_Surface* surface = SDL_GetWindowSurface(b.window);
     if (!surface) return;
-    if (b.mustPresent) b.shownVersion = ~std::uint64_t{0};  // a new or exposed surface gets the whole page
     const bool pageLayout = surface->w == SCREEN_WIDTH && surface->h == SCREEN_HEIGHT &&
                             surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->pitch == SCREEN_WIDTH * 4;
+    Rgb32* copy = pageLayout ? static_cast<Rgb32*>(surface->pixels) : b.scaled.data();
+    if (b.mustPresent || copy != b.shownIn) b.shown.whole = true;  // a new, exposed or other copy gets the whole page
+    b.shownIn = copy;
+    const RowBand band = updateShownPicture(b.shown, copy);
+    if (band.empty()) return;
     if (pageLayout) {
-        if (!copyVisiblePageIfChanged(b.shownVersion, static_cast<Rgb32*>(surface->pixels))) return;
+        const SDL_Rect rows{0, band.first, SCREEN_WIDTH, band.last - band.first + 1};
+        SDL_UpdateWindowSurfaceRects(b.window, &rows, 1);
     } else {
-        if (!copyVisiblePageIfChanged(b.shownVersion, b.shown.data())) return;
         const Viewport v = fitPage(surface->w, surface->h);
         SDL_Rect target{v.x, v.y, v.width, v.height};
         if (v.width != surface->w || v.height != surface->h) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         SDL_BlitScaled(b.page, nullptr, surface, &target);
+        SDL_UpdateWindowSurface(b.window);
     }
-    SDL_UpdateWindowSurface(b.window);
     b.mustPresent = false;
 }
 
@@ -246,7 +251,7 @@ int runInWindow(const char* programPath, void (*program)(), const WindowIcon* ic
     b.window = SDL_CreateWindow(windowTitle(programPath).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 SCREEN_WIDTH, SCREEN_HEIGHT, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     // RGB888 is 0x00RRGGBB with the top byte ignored: the alpha byte of a page is never shown.
-    b.page = SDL_CreateRGBSurfaceWithFormatFrom(b.shown.data(), SCREEN_WIDTH, SCREEN_HEIGHT, 32, SCREEN_WIDTH * 4,
+    b.page = SDL_CreateRGBSurfaceWithFormatFrom(b.scaled.data(), SCREEN_WIDTH, SCREEN_HEIGHT, 32, SCREEN_WIDTH * 4,
                                                 SDL_PIXELFORMAT_RGB888);
     b.wakeEvent = SDL_RegisterEvents(1);
     if (!b.window || !b.page || b.wakeEvent == static_cast<Uint32>(-1)) {

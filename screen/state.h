@@ -12,6 +12,7 @@
 #include <string>
 
 #include "screen/host.h"
+#include "screen/row_marks.h"
 #include "screen/screen.h"
 
 // The value of a poll mark when there has been a wait since the last poll of that kind.
@@ -21,7 +22,10 @@ struct ScreenState {
     std::mutex lock;                    // guards everything below
     std::condition_variable wake;       // notified on every event-side report and on requestEnd
 
-    Rgb32 pages[PAGE_COUNT][SCREEN_HEIGHT][SCREEN_WIDTH];
+    // Zero at first, as the equal marks say; rows start on cache lines, as the blocks of row_marks.h.
+    alignas(64) Rgb32 pages[PAGE_COUNT][SCREEN_HEIGHT][SCREEN_WIDTH] = {};
+    RowMark marks[PAGE_COUNT][SCREEN_HEIGHT];  // what is known of each row's content (pixelsWritten)
+    std::uint64_t nextVersion = 1;     // the next new row version; never reset, so no version is given twice
     int workPage = 0;
     int visiblePage = 0;
     std::uint64_t visibleVersion = 0;  // bumped whenever what the window shows may have changed
@@ -68,10 +72,20 @@ inline void visiblePageChanged(ScreenState& s) {
     if (s.visibleChanged) s.visibleChanged();
 }
 
-// Called, with the lock held, after drawing on the work page.
-inline void workPageChanged(ScreenState& s) {
-    if (s.workPage == s.visiblePage) visiblePageChanged(s);
+// Called, with the lock held, by every operation that writes pixels of a page, before it lets the
+// lock go: every pixel it wrote lies in rows top..bottom and columns left..right, which lie on the
+// page (top <= bottom, left <= right). Copies and the window's updates skip what no write was noted
+// for, so a write not noted here could leave a copy with stale pixels. A rectangle larger than the
+// pixels written costs time, never correctness.
+inline void pixelsWritten(ScreenState& s, int page, int top, int bottom, int left, int right) {
+    const std::uint64_t version = s.nextVersion++;
+    const std::uint64_t blocks = blocksOf(left, right);
+    for (int y = top; y <= bottom; ++y) markWritten(s.marks[page][y], version, blocks);
+    if (page == s.visiblePage) visiblePageChanged(s);
 }
+
+// The same for a whole page written anew.
+inline void pageWritten(ScreenState& s, int page) { pixelsWritten(s, page, 0, SCREEN_HEIGHT - 1, 0, SCREEN_WIDTH - 1); }
 
 // Coordinates further out than this are clamped to it: still off the screen, and small enough for
 // 64-bit (and, in circles, 128-bit) arithmetic that never overflows.
@@ -97,16 +111,3 @@ inline bool onScreen(std::int64_t x, std::int64_t y) {
 }
 
 inline bool validPage(std::int32_t page) { return page >= 0 && page < PAGE_COUNT; }
-
-// Whether `count` pixels at `a` and at `b` are the same. Compares eight bytes at a time: the C
-// library's memcmp of the browser build compares byte by byte, four times slower on a page.
-inline bool samePixels(const Rgb32* a, const Rgb32* b, std::size_t count) {
-    std::size_t i = 0;
-    for (; i + 2 <= count; i += 2) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + i, sizeof x);
-        std::memcpy(&y, b + i, sizeof y);
-        if (x != y) return false;
-    }
-    return i == count || a[i] == b[i];
-}

@@ -1,5 +1,6 @@
 // Text output: whole cells at the text cursor, or glyph pixels alone at any point.
 
+#include <algorithm>
 #include <cstring>
 
 #include "screen/font_8x16.h"
@@ -22,6 +23,7 @@ void newLine(ScreenState& s) {
     std::memmove(rows[0], rows[TEXT_CELL_HEIGHT], sizeof(Rgb32) * SCREEN_WIDTH * (SCREEN_HEIGHT - TEXT_CELL_HEIGHT));
     for (int y = SCREEN_HEIGHT - TEXT_CELL_HEIGHT; y < SCREEN_HEIGHT; ++y)
         for (Rgb32& pixel : rows[y]) pixel = s.textBackground;
+    pageWritten(s, s.workPage);
 }
 
 // Draws the whole cell at the cursor and moves the cursor on, wrapping after column 80.
@@ -33,6 +35,7 @@ void printCell(ScreenState& s, unsigned char code) {
         for (int dx = 0; dx < TEXT_CELL_WIDTH; ++dx)
             rows[top + dy][left + dx] = (bits & (0x80 >> dx)) ? s.textForeground : s.textBackground;
     }
+    pixelsWritten(s, s.workPage, top, top + TEXT_CELL_HEIGHT - 1, left, left + TEXT_CELL_WIDTH - 1);
     if (s.textColumn < TEXT_COLUMNS)
         ++s.textColumn;
     else
@@ -50,9 +53,11 @@ void drawText(float xf, float yf, const std::string& text) {
     auto rows = workRows(s);
     // Only the characters whose cells can touch the screen are looked at.
     const std::int64_t firstChar = left < 0 ? (-left) / TEXT_CELL_WIDTH : 0;
+    std::int64_t cellsRight = -1;  // the last column of the last cell looked at
     for (std::size_t i = firstChar; i < text.size(); ++i) {
         const std::int64_t cellLeft = left + static_cast<std::int64_t>(i) * TEXT_CELL_WIDTH;
         if (cellLeft >= SCREEN_WIDTH) break;
+        cellsRight = cellLeft + TEXT_CELL_WIDTH - 1;
         const auto code = static_cast<unsigned char>(text[i]);
         for (int dy = 0; dy < TEXT_CELL_HEIGHT; ++dy) {
             const std::int64_t y = top + dy;
@@ -63,7 +68,13 @@ void drawText(float xf, float yf, const std::string& text) {
             }
         }
     }
-    workPageChanged(s);
+    // Every pixel set lies in the cells looked at, from the first one's left edge on.
+    const std::int64_t cellsLeft = left + firstChar * TEXT_CELL_WIDTH;
+    if (cellsRight >= 0)
+        pixelsWritten(s, s.workPage, static_cast<int>(std::max<std::int64_t>(top, 0)),
+                      static_cast<int>(std::min<std::int64_t>(top + TEXT_CELL_HEIGHT - 1, SCREEN_HEIGHT - 1)),
+                      static_cast<int>(std::max<std::int64_t>(cellsLeft, 0)),
+                      static_cast<int>(std::min<std::int64_t>(cellsRight, SCREEN_WIDTH - 1)));
 }
 
 void locateText(std::int32_t row, std::int32_t column) {
@@ -99,7 +110,6 @@ void printText(const std::string& text, bool lineBreak) {
         }
     }
     if (lineBreak) newLine(s);
-    workPageChanged(s);
 }
 
 void setTextColours(Rgb32 foreground, Rgb32 background) {

@@ -1,5 +1,7 @@
 #include "shell/controls.h"
 
+#include <string_view>
+
 #include "shell/info_screen.h"
 #include "view/button.h"
 #include "view/panel.h"
@@ -36,6 +38,7 @@ void actOnClick(Program& p, std::int32_t x, std::int32_t y) {
     for (int e = PUSH_LEFT_BUTTON; e <= WALL_BUTTON; ++e) {
         const auto entry = static_cast<PanelEntry>(e);
         if (!hitsRowButton(entry, x, y)) continue;
+        if (entry != PAUSE_BUTTON && entry != END_BUTTON) p.frameInput.button = static_cast<std::int8_t>(entry);
         switch (entry) {
             case PUSH_LEFT_BUTTON: startDriveOf(p, DriveMode::PushLeft); break;
             case SINE_BUTTON: startDriveOf(p, DriveMode::Sine); break;
@@ -63,7 +66,8 @@ void actOnClick(Program& p, std::int32_t x, std::int32_t y) {
 }
 
 // Every frame is composed on a copy of the background.
-void startFrame() {
+void startFrame(Program& p) {
+    p.frameInput = {};
     copyPage(BACKGROUND_PAGE, WORK_PAGE);
     setPages(WORK_PAGE, DISPLAY_PAGE);
 }
@@ -71,11 +75,19 @@ void startFrame() {
 // The keys are compared exactly: upper-case letters do nothing.
 void actOnKey(Program& p) {
     const std::string& key = p.frameKey;
+    if (key.size() == 1 && std::string_view("rlswm").find(key[0]) != std::string_view::npos) p.frameInput.key = key[0];
     if (key == "r") startDriveOf(p, DriveMode::PushRight);
     if (key == "l") startDriveOf(p, DriveMode::PushLeft);
     if (key == "s") startDriveOf(p, DriveMode::Sine);
     if (key == "w") restartScene(p, BarrierMode::Wall);
     if (key == "m") restartScene(p, BarrierMode::Membrane);
+}
+
+// After the frame's key is taken and the frame started: the click, the key, then the drive.
+void actOnInput(Program& p, MouseState mouse) {
+    if (mouse.buttons == 1) actOnClick(p, mouse.x, mouse.y);
+    actOnKey(p);
+    driveSource(p.chain);
 }
 
 }  // namespace
@@ -93,15 +105,12 @@ bool hitsInfoButton(std::int32_t x, std::int32_t y) {
 void handleInput(Program& p) {
     p.frameKey = pollKey();
     if (p.frameKey == CLOSE_KEY) endProgram(0);
-    startFrame();
-    const MouseState mouse = pollMouse();
-    if (mouse.buttons == 1) actOnClick(p, mouse.x, mouse.y);
-    actOnKey(p);
-    driveSource(p.chain);
+    startFrame(p);
+    actOnInput(p, pollMouse());
 }
 
-void handleNoInput(Program& p) {
-    p.frameKey.clear();
-    startFrame();
-    driveSource(p.chain);
+void handleGivenInput(Program& p, const std::string& key, MouseState mouse) {
+    p.frameKey = key;
+    startFrame(p);
+    actOnInput(p, mouse);
 }

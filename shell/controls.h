@@ -13,5 +13,5 @@ bool hitsInfoButton(std::int32_t x, std::int32_t y);
 // starts the frame from a copy of the background, acts on a click on the control row or the info
 // button, then on the key, and last advances the source drive.
 void handleInput(Program& program);
-// The same step with no key taken and no button held.
-void handleNoInput(Program& program);
+// The same step with `key` taken and `mouse` read instead of polled (a close request is no such key).
+void handleGivenInput(Program& program, const std::string& key, MouseState mouse);

@@ -33,6 +33,7 @@ void clearKeptFrames(KeptFrames& kept) {
     kept.rows.clear();
     kept.rowsByHash.clear();
     kept.pages.clear();
+    kept.inputs.clear();
 }
 
 KeptPage keepPage(KeptFrames& kept, const std::vector<Rgb32>& pixels) {
@@ -61,8 +62,9 @@ void keepFrameBase(KeptFrames& kept, bool sceneRedrawn) {
     }
 }
 
-void keepFrame(KeptFrames& kept, const ParticleChain& chain, std::int32_t frameDelayMs) {
+void keepFrame(KeptFrames& kept, const ParticleChain& chain, std::int32_t frameDelayMs, FrameInput input) {
     ++kept.newest;
+    if (input != FrameInput{}) kept.inputs.emplace_back(kept.newest, input);
     kept.ring[(kept.newest - 1) % KEPT_FRAMES] = {chain, frameDelayMs, kept.background, kept.base};
     kept.oldest = std::max(kept.oldest, kept.newest - KEPT_FRAMES + 1);
 }
@@ -74,6 +76,14 @@ const FrameState* keptFrame(const KeptFrames& kept, std::int32_t number) {
 
 void dropFramesAfter(KeptFrames& kept, std::int32_t number) {
     if (number < kept.newest) kept.newest = std::max(number, kept.oldest - 1);
+    while (!kept.inputs.empty() && kept.inputs.back().first > kept.newest) kept.inputs.pop_back();
+}
+
+std::vector<FrameInput> keptInputs(const KeptFrames& kept, std::int32_t last) {
+    std::vector<FrameInput> inputs(static_cast<std::size_t>(std::max(last, 0)));
+    for (const auto& [frame, input] : kept.inputs)
+        if (frame <= last) inputs[static_cast<std::size_t>(frame - 1)] = input;
+    return inputs;
 }
 
 std::size_t keptBytes(const KeptFrames& kept) {

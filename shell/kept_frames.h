@@ -14,6 +14,7 @@
 
 #include "model/particle_chain.h"
 #include "screen/screen.h"
+#include "shell/program.h"
 
 // Frames are numbered from 1, the first frame the program runs after its start.
 constexpr std::int32_t KEPT_FRAMES = 3600;  // the newest this many are kept, whatever the speed
@@ -36,6 +37,10 @@ struct KeptFrames {
     std::unordered_multimap<std::uint64_t, std::uint32_t> rowsByHash;  // row number by its pixels' hash
     std::vector<std::array<std::uint32_t, SCREEN_HEIGHT>> pages;  // each kept page's rows
 
+    // Every frame's input that shapes the scene, from frame 1 on, by frame number; frames not
+    // listed took none. Kept whole (they are few), so that a link can make the scene again.
+    std::vector<std::pair<std::int32_t, FrameInput>> inputs;
+
     KeptPage background = 0;  // the background page as it is now
     KeptPage base = 0;        // what the frame being drawn is drawn on
 };
@@ -52,10 +57,12 @@ std::vector<Rgb32> keptPage(const KeptFrames& kept, KeptPage page);
 void keepFrameBase(KeptFrames& kept, bool sceneRedrawn);
 // Called once per frame after the frame is shown: keeps it as frame newest + 1, dropping the oldest
 // frame when KEPT_FRAMES are kept.
-void keepFrame(KeptFrames& kept, const ParticleChain& chain, std::int32_t frameDelayMs);
+void keepFrame(KeptFrames& kept, const ParticleChain& chain, std::int32_t frameDelayMs, FrameInput input = {});
+// The inputs of frames 1 to `last`, one for each frame.
+std::vector<FrameInput> keptInputs(const KeptFrames& kept, std::int32_t last);
 // Kept frame `number`, or nullptr when it is not kept.
 const FrameState* keptFrame(const KeptFrames& kept, std::int32_t number);
-// Forgets the frames after frame `number`.
+// Forgets the frames (and inputs) after frame `number`.
 void dropFramesAfter(KeptFrames& kept, std::int32_t number);
 // The memory the record holds, in bytes.
 std::size_t keptBytes(const KeptFrames& kept);

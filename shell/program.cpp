@@ -20,7 +20,7 @@ void advanceFrame(Program& p) {
     if (p.kept) keepFrameBase(*p.kept, std::exchange(p.sceneRedrawn, false));
     drawFrame(p.chain, p.sprites);
     copyPage(WORK_PAGE, DISPLAY_PAGE);
-    if (p.kept) keepFrame(*p.kept, p.chain, p.frameDelayMs);
+    if (p.kept) keepFrame(*p.kept, p.chain, p.frameDelayMs, p.frameInput);
 }
 
 }  // namespace
@@ -43,14 +43,18 @@ void restartScene(Program& p, BarrierMode barrier) {
 void runFrame(Program& p) {
     handleInput(p);
     advanceFrame(p);
-    p.betweenFrames = true;
-    sleepMs(p.frameDelayMs);
-    p.betweenFrames = false;
+    waitAfterFrame(p);
     if (p.frameKey == "e") endProgram(0);
 }
 
-void runFrameWithoutInput(Program& p) {
-    handleNoInput(p);
+void waitAfterFrame(Program& p) {
+    p.betweenFrames = true;
+    sleepMs(p.frameDelayMs);
+    p.betweenFrames = false;
+}
+
+void runFrameWith(Program& p, const std::string& key, MouseState mouse) {
+    handleGivenInput(p, key, mouse);
     advanceFrame(p);
 }
 

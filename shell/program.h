@@ -10,12 +10,22 @@
 
 struct KeptFrames;
 
+// What a frame took that shapes the scene, as a link to the scene can say it: one of the program's
+// keys "r", "l", "s", "w", "m", and the row button a click acted on, among the source's, the speed's
+// and the barriers' (Pause, Ende and the info button shape no scene).
+struct FrameInput {
+    char key = 0;             // 0 for none
+    std::int8_t button = -1;  // a PanelEntry, or -1 for none
+    bool operator==(const FrameInput&) const = default;
+};
+
 // Everything the program keeps from one frame to the next.
 struct Program {
     ParticleChain chain{};
     Sprites sprites;
     std::int32_t frameDelayMs = 0;  // slept after each frame: a power of two from 1 to 1024
     std::string frameKey;           // the key taken at the start of the current frame
+    FrameInput frameInput;          // what the current frame took that shapes the scene
     bool sceneRedrawn = false;      // restartScene ran since the last frame was drawn
     bool betweenFrames = false;     // the wait after a frame is running
     KeptFrames* kept = nullptr;     // where each frame is kept (the browser page's stepping), if anywhere
@@ -34,9 +44,13 @@ void restartScene(Program& program, BarrierMode barrier);
 // at once on the "Ende" button.
 void runFrame(Program& program);
 
-// The frame the program runs when no key is waiting and no button is held, without the wait
-// after it: for stepping forward while time stands still. Called between frames only.
-void runFrameWithoutInput(Program& program);
+// The wait after a frame, the frame delay; the program counts as between frames meanwhile.
+void waitAfterFrame(Program& program);
+
+// The frame the program runs when it takes `key` and reads `mouse`, without the wait after it: for
+// stepping forward while time stands still (no key, no button) and for playing a link's inputs.
+// Called between frames only.
+void runFrameWith(Program& program, const std::string& key = {}, MouseState mouse = {});
 
 // Start-up, then frames until one of them ends the program. Never returns.
 [[noreturn]] void runProgram();

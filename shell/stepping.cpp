@@ -40,11 +40,12 @@ bool canRunNewFrame(const Program& p, const Stepping& st) { return p.betweenFram
 
 void showFrame(Program& p, Stepping& st, std::int32_t number) {
     if (number > st.kept.newest && canRunNewFrame(p, st)) {
-        runFrameWithoutInput(p);
+        runFrameWith(p);
         return;
     }
+    if (st.kept.newest < st.kept.oldest) return;  // no frame kept yet
     number = std::clamp(number, st.kept.oldest, st.kept.newest);
-    if (number == frameShown(st) || !keptFrame(st.kept, number)) return;
+    if (number == frameShown(st)) return;
     if (number == st.kept.newest) {
         restoreDrawingState(*st.live);
         st.live.reset();

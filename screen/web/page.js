@@ -77,7 +77,7 @@
   Module.webWait = (ms, forInput) => {
     stats.waits++;
     if (!forInput) stats.lastWaitMs = ms;
-    showFrameNumberNow();
+    for (const hook of Module.webOnWait) hook();
     if (ms >= FRAME_MS) presentNow();
     return new Promise(resolve => {
       let left, deadline = forInput ? performance.now() + ms : deadlineAfter(ms), done = false;
@@ -128,7 +128,7 @@
     pendingSinceMs = performance.now();
     frameRequest = requestAnimationFrame(() => {
       framePending = false;
-      Module._webPresent();
+      present();
       const waiting = afterFrame;
       afterFrame = [];
       for (const then of waiting) then();
@@ -138,7 +138,11 @@
     if (!framePending || afterFrame.length) return;
     cancelAnimationFrame(frameRequest);
     framePending = false;
+    present();
+  };
+  const present = () => {
     Module._webPresent();
+    for (const hook of Module.webOnPicture) hook();
   };
   Module.webShowRows = (rgba, firstRow, rowCount) => {
     context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), 640, rowCount),
@@ -147,7 +151,8 @@
     if (!stats.firstPictureMs) stats.firstPictureMs = performance.now();
   };
 
-  // -- Where the canvas stands. The picture area is the window below the toolbar. The picture is
+  // -- Where the canvas stands. The picture area is the window below the toolbar, less what a tool
+  // of the program's keeps beside it (Module.webPictureArea, below). The picture is
   // placed in device pixels, at a whole number of them per picture pixel, so that it stays sharp at
   // any display scaling (125 %, 150 %, ...). Its corner goes on a device pixel that is also a whole
   // CSS pixel: browsers keep layout positions in fractions of a CSS pixel (64ths in Chromium), and a
@@ -162,16 +167,22 @@
   const layout = () => {
     const ratio = window.devicePixelRatio || 1;
     const areaTop = Math.ceil(document.getElementById("toolbar").getBoundingClientRect().bottom * ratio);
-    const area = Math.floor(window.innerHeight * ratio) - areaTop;
-    const place = Module._webLayout(Math.floor(window.innerWidth * ratio), Math.max(area, 1)) >> 2;
+    let area = [0, areaTop, Math.floor(window.innerWidth * ratio), Math.max(Math.floor(window.innerHeight * ratio) - areaTop, 1)];
+    if (Module.webPictureArea) area = Module.webPictureArea(area, ratio, pictureSize);
+    const place = Module._webLayout(area[2], area[3]) >> 2;
     const [x, y, width, height] = HEAP32.subarray(place, place + 4);
-    canvasLeft = Math.max(0, onWholeCssPixel(x, ratio));
-    canvasTop = Math.max(areaTop, onWholeCssPixel(areaTop + y, ratio));
+    canvasLeft = Math.max(area[0], onWholeCssPixel(area[0] + x, ratio));
+    canvasTop = Math.max(area[1], onWholeCssPixel(area[1] + y, ratio));
     const style = canvas.style;
     style.left = canvasLeft / ratio + "px";
     style.top = canvasTop / ratio + "px";
     style.width = cssSize(width, ratio);
     style.height = cssSize(height, ratio);
+  };
+  // The picture's [width, height] in device pixels in an area of width x height device pixels.
+  const pictureSize = (width, height) => {
+    const place = Module._webLayout(width, height) >> 2;
+    return [HEAP32[place + 2], HEAP32[place + 3]];
   };
   // A size that is no whole number of CSS pixels gets a 64th of one more, so that the browser,
   // which keeps it in such fractions, does not round it below its whole device pixels.
@@ -229,62 +240,24 @@
     layout();
   };
 
-  // -- Standing still and stepping through the kept frames (shell/stepping.h). Frames are numbered
-  // from 1, the first frame the program runs after its start; "Bild N" names the picture shown.
-  // While time stands still the program's waits stand too, so no frame runs and keys typed on the
-  // picture wait in the program's queue; the step buttons, the slider and, in the toolbar, the keys
-  // left, right, Home and End show kept frames. "Weiter" goes on from the frame shown.
-  const FRAME_NUMBER_EVERY_MS = 100;  // while running, the number is brought up to date this often
-  let frameNumber, freezeButton, steps, timeline, frameNumberShownAt = 0;
-  const showFrameNumber = () => {
-    frameNumberShownAt = performance.now();
-    const shown = Module._stepFrameShown();
-    const text = "Bild " + shown;
-    if (frameNumber.textContent !== text) frameNumber.textContent = text;
-    if (!frozen) return;
-    timeline.min = Module._stepFrameOldest();
-    timeline.max = Module._stepFrameNewest();
-    timeline.value = shown;
-  };
-  const showFrameNumberNow = () => {
-    if (performance.now() - frameNumberShownAt >= FRAME_NUMBER_EVERY_MS) showFrameNumber();
-  };
-  const standStill = now => {
-    if (now === frozen) return;
+  // -- Hooks for the page's tools that the program adds (scripts linked after this one): each is
+  // told of the program's waits and of its end, and may let time stand still.
+  Module.webOnWait = Module.webOnWait || [];  // called at the start of each of the program's waits
+  Module.webOnEnd = Module.webOnEnd || [];    // called with true when the program has ended, false when it starts afresh
+  // Lets time stand still, or go on; when it goes on with `endWaitNow`, the program's wait in
+  // progress ends at once instead of running out the time it had left.
+  Module.webStandStill = (now, endWaitNow) => {
     frozen = now;
-    freezeButton.textContent = frozen ? "Weiter" : "Standbild";
-    freezeButton.title = frozen ? "Vom gezeigten Bild an weiterlaufen lassen" : "Die Zeit anhalten und Bild für Bild durchgehen";
-    steps.hidden = !frozen;
-    if (!frozen) resume(Module._stepGoOn() !== 0);
-    showFrameNumber();
+    resume(endWaitNow);
   };
-  const showFrame = number => {
-    if (!frozen) return;
-    Module._stepShowFrame(number);
-    showFrameNumber();
-  };
-  const STEP_KEYS = {
-    ArrowLeft: () => Module._stepFrameShown() - 1,
-    ArrowRight: () => Module._stepFrameShown() + 1,
-    Home: () => Module._stepFrameOldest(),
-    End: () => Module._stepFrameNewest(),
-  };
-  const listenToSteps = toolbar => {
-    frameNumber = document.getElementById("frame-number");
-    freezeButton = document.getElementById("freeze");
-    steps = document.getElementById("steps");
-    timeline = document.getElementById("timeline");
-    freezeButton.addEventListener("click", () => standStill(!frozen));
-    const buttons = {oldest: STEP_KEYS.Home, back: STEP_KEYS.ArrowLeft, forward: STEP_KEYS.ArrowRight, newest: STEP_KEYS.End};
-    for (const id of Object.keys(buttons))  // (Emscripten's minifier breaks a destructuring for-of)
-      document.getElementById(id).addEventListener("click", () => showFrame(buttons[id]()));
-    timeline.addEventListener("input", () => showFrame(Number(timeline.value)));
-    toolbar.addEventListener("keydown", event => {
-      if (!frozen || !STEP_KEYS[event.key] || event.altKey || event.ctrlKey || event.metaKey) return;
-      event.preventDefault();
-      showFrame(STEP_KEYS[event.key]());
-    });
-  };
+  Module.webTimeStandsStill = () => frozen;
+  // Tools that follow the picture: called after each picture put on the canvas (or found the same).
+  Module.webOnPicture = Module.webOnPicture || [];
+  Module.webPicturePending = () => framePending;  // whether a changed picture waits for the next animation frame
+  // A tool that keeps a part of the window beside the picture sets Module.webPictureArea(area,
+  // ratio, pictureSize): given the picture area ([left, top, width, height] in device pixels), the
+  // device pixel ratio and pictureSize above, it returns the part for the picture. It calls
+  // Module.webPlacePicture when its part changes.
 
   // -- Focus. The facility drops the buttons held when the page gets or loses the focus; a press
   // on the picture counts as coming back to the page, since some engines send it before the focus.
@@ -308,13 +281,13 @@
     context = canvas.getContext("2d");
     Module.webCanvas = canvas;
     const toolbar = document.getElementById("toolbar");
-    listenToSteps(toolbar);
     fullScreenButton = document.getElementById("fullscreen");
     if (!fullScreen.enabled() && !inFrame) fullScreenButton.hidden = true;
     fullScreenButton.addEventListener("click", toggleFullScreen);
     document.addEventListener("fullscreenchange", fullScreenChanged);
     document.addEventListener("webkitfullscreenchange", fullScreenChanged);
     window.addEventListener("resize", layout);
+    Module.webPlacePicture = layout;
     layout();
     watchRatio();
 
@@ -379,11 +352,10 @@
     const ended = document.getElementById("ended");
     canvas.classList.add("ended");
     ended.hidden = false;
-    freezeButton.disabled = true;
-    showFrameNumber();
+    for (const hook of Module.webOnEnd) hook(true);
     document.getElementById("restart").onclick = () => {
       ended.hidden = true;
-      freezeButton.disabled = false;
+      for (const hook of Module.webOnEnd) hook(false);
       canvas.classList.remove("ended");
       canvas.focus({preventScroll: true});
       resolve();

@@ -71,23 +71,15 @@ public:
 BrowserHost browserHost;
 
 struct Backend {
-    std::vector<Rgb32> latest = std::vector<Rgb32>(SCREEN_WIDTH * SCREEN_HEIGHT);  // the visible page, as last read
-    std::vector<Rgb32> shown = std::vector<Rgb32>(SCREEN_WIDTH * SCREEN_HEIGHT);   // what the canvas shows
+    std::vector<Rgb32> shown = std::vector<Rgb32>(SCREEN_WIDTH * SCREEN_HEIGHT);  // what the canvas shows
+    ShownPicture shownPicture;  // what the facility knows of `shown`: at first nothing, so the first picture goes whole
     std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
-    std::uint64_t shownVersion = ~std::uint64_t{0};
-    bool canvasBlank = true;  // nothing put on the canvas yet
     Viewport picture{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};  // the canvas's size in device pixels, at (0, 0)
     int held = 0;  // the buttons held, as last reported
 };
 
 Backend backend;
 char keyName[64];  // the browser's name of the key being pressed, as UTF-8
-
-// Whether row `y` of the latest picture differs from the one shown.
-bool rowChanged(int y) {
-    const std::size_t at = static_cast<std::size_t>(y) * SCREEN_WIDTH;
-    return !samePixels(&backend.latest[at], &backend.shown[at], SCREEN_WIDTH);
-}
 
 }  // namespace
 
@@ -98,21 +90,15 @@ extern "C" {
 // Shows the visible page if it changed since it was last shown: only the band of rows that changed
 // is converted and put on the canvas, and a picture that is the same is not put at all.
 EMSCRIPTEN_KEEPALIVE void webPresent() {
-    if (!copyVisiblePageIfChanged(backend.shownVersion, backend.latest.data())) return;
-    int first = 0, last = SCREEN_HEIGHT - 1;
-    if (!backend.canvasBlank) {
-        while (first < SCREEN_HEIGHT && !rowChanged(first)) ++first;
-        if (first == SCREEN_HEIGHT) return;
-        while (!rowChanged(last)) --last;
-    }
-    backend.canvasBlank = false;
-    const std::size_t begin = static_cast<std::size_t>(first) * SCREEN_WIDTH;
-    const std::size_t end = static_cast<std::size_t>(last + 1) * SCREEN_WIDTH;
+    const RowBand band = updateShownPicture(backend.shownPicture, backend.shown.data());
+    if (band.empty()) return;
+    const std::size_t begin = static_cast<std::size_t>(band.first) * SCREEN_WIDTH;
+    const std::size_t end = static_cast<std::size_t>(band.last + 1) * SCREEN_WIDTH;
     for (std::size_t i = begin; i < end; ++i) {
-        const Rgb32 p = backend.shown[i] = backend.latest[i];  // 0xAARRGGBB; the canvas wants R, G, B, A
+        const Rgb32 p = backend.shown[i];  // 0xAARRGGBB; the canvas wants R, G, B, A
         backend.rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
     }
-    webShowRows(&backend.rgba[begin], first, last - first + 1);
+    webShowRows(&backend.rgba[begin], band.first, band.last - band.first + 1);
 }
 
 // Fits the picture into an area of width x height device pixels: at the largest whole scale that

@@ -2,12 +2,17 @@
 // infinities, huge and negative values, page numbers out of range, empty and odd-sized images,
 // long and odd text, keys and mouse events. Time is simulated, so waits cost nothing; every other
 // call must finish in time bounded by the pixels it can touch (libFuzzer's -timeout catches one
-// that does not).
+// that does not). Copies look only where the rows' marks say pages may differ: after every copy
+// the target must equal the source, and a window copy kept up to date the same way must equal the
+// visible page.
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "screen/events.h"
 #include "screen/screen.h"
@@ -54,6 +59,28 @@ private:
     std::size_t at_ = 0;
 };
 
+// A finding that is no crash: said, and made one for the fuzzer.
+void check(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+// A window's copy of the visible page, brought up to date as a window backend does it, and
+// compared with a plain copy of the page.
+struct Window {
+    ShownPicture shown;
+    std::vector<Rgb32> updated = std::vector<Rgb32>(SCREEN_WIDTH * SCREEN_HEIGHT);
+    std::vector<Rgb32> plain = std::vector<Rgb32>(SCREEN_WIDTH * SCREEN_HEIGHT);
+
+    void refreshAndCheck() {
+        updateShownPicture(shown, updated.data());
+        std::uint64_t never = ~std::uint64_t{0};
+        copyVisiblePageIfChanged(never, plain.data());
+        check(updated == plain, "the window's copy differs from the visible page");
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -63,12 +90,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setHost(host);
     openScreen();
     Image images[3];
+    Window window;
     Reader in(data, size);
     try {
         while (!in.done()) {
             switch (in.byte() % 25) {
-                case 0: setPages(in.int32(), in.int32()); break;
-                case 1: copyPage(in.int32(), in.int32()); break;
+                case 0:
+                    setPages(in.int32(), in.int32());
+                    window.refreshAndCheck();
+                    break;
+                case 1: {
+                    const std::int32_t source = in.int32(), target = in.int32();
+                    copyPage(source, target);
+                    const std::vector<Rgb32> from = pageSnapshot(source), to = pageSnapshot(target);
+                    check(from.empty() || to.empty() || from == to, "a copy differs from its source");  // empty: no such page
+                    window.refreshAndCheck();
+                    break;
+                }
                 case 2: drawLine(in.number(), in.number(), in.number(), in.number(), in.int32()); break;
                 case 3: drawBox(in.number(), in.number(), in.number(), in.number(), in.int32()); break;
                 case 4: fillBox(in.number(), in.number(), in.number(), in.number(), in.int32()); break;
@@ -109,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const ProgramEnded&) {
     }
+    window.refreshAndCheck();
     useRealTimeHost();
     return 0;
 }

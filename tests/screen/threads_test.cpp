@@ -17,8 +17,10 @@ TEST(Threads, TheRefreshNeverSeesAHalfCopiedPageAndKeysArriveInOrder) {
     std::atomic<bool> done{false};
     std::atomic<int> halfPages{0}, refreshes{0};
     std::thread eventSide([&] {
-        std::vector<Rgb32> window(640 * 480);
+        std::vector<Rgb32> window(640 * 480), updated(640 * 480);  // a whole copy, and one updated where it changed
         std::uint64_t shown = 0;
+        ShownPicture tracked;
+        auto uniform = [](const std::vector<Rgb32>& w) { return std::count(w.begin(), w.end(), w[0]) == static_cast<long>(w.size()); };
         for (int key = 0; !done; ++key) {
             queueKey(std::to_string(key));
             pointerMoved(key % 640, key % 480);
@@ -26,8 +28,9 @@ TEST(Threads, TheRefreshNeverSeesAHalfCopiedPageAndKeysArriveInOrder) {
             windowActivated(true);
             if (copyVisiblePageIfChanged(shown, window.data())) {
                 ++refreshes;
-                if (std::count(window.begin(), window.end(), window[0]) != static_cast<long>(window.size())) ++halfPages;
+                if (!uniform(window)) ++halfPages;
             }
+            if (!updateShownPicture(tracked, updated.data()).empty() && !uniform(updated)) ++halfPages;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });

@@ -86,12 +86,19 @@ def x_click(x, browser, point, seconds=0.15):
     x.run("xdotool", "mousemove", str(sx), str(sy), "mousedown", "1", "sleep", str(seconds), "mouseup", "1")
 
 
-def button_in_toolbar(shot, frame):
-    """The page point in the middle of a toolbar button's face in the frame's toolbar (its top 40
-    CSS pixels at scale 1), found in a screenshot, or None."""
-    y = frame[1] + 20
-    face = [x for x in range(frame[0], frame[0] + 800) if shot.getpixel((x, y)) in BUTTON_FACES]
-    return ((face[0] + face[-1]) / 2, y) if face else None
+def buttons_in_toolbar(shot, frame):
+    """The page points in the middle of the toolbar buttons' faces in the frame's toolbar (its top 40
+    CSS pixels at scale 1), left to right, found in a screenshot along a line above their labels."""
+    y = frame[1] + 9
+    faces, x = [], frame[0]
+    while x < frame[0] + 800:
+        if shot.getpixel((x, y)) in BUTTON_FACES:
+            start = x
+            while x < frame[0] + 800 and shot.getpixel((x, y)) in BUTTON_FACES:
+                x += 1
+            faces.append(((start + x - 1) / 2, y))
+        x += 1
+    return faces
 
 
 BUTTON_FACES = ((0x3a, 0x3a, 0x3a), (0x4a, 0x4a, 0x4a))  # the toolbar buttons' background in page.html, and under the pointer
@@ -279,15 +286,16 @@ def tab_leads_from_the_picture_to_the_toolbar_and_keys_there_stay_the_controls()
         page.shows(golden("rest-none"))
         page.hold_click(320, 200)  # on the picture: it takes the focus
         page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture focused")
-        page.browser.key("Tab")
-        page.browser.wait_for("document.activeElement.id === 'freeze'", what="the Standbild button focused by Tab")
-        page.browser.key("Tab")
-        page.browser.wait_for("document.activeElement.id === 'fullscreen'", what="the Vollbild button focused by Tab")
+        order = []
+        for _ in range(3):
+            page.browser.key("Tab")
+            order.append(page.browser.evaluate("document.activeElement.id"))
+        assert order == ["freeze", "copy-link", "fullscreen"], "Tab leads through %s" % order
         name = page.browser.evaluate("(b => b.textContent + '|' + b.title)(document.activeElement)")
         assert name == "Vollbild|Vollbild (F11)", name
         page.type("w")  # a letter typed anywhere but on the picture is still the program's
         page.shows(golden("rest-wall"), what="the wall after 'w' typed with the toolbar focused")
-        for _ in range(2):
+        for _ in range(3):
             page.browser.key("Tab", modifiers=("Shift",))
         page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture again by Shift+Tab")
 
@@ -366,7 +374,7 @@ def keys_on_the_picture_stay_the_programs_and_wait_while_time_stands_still():
         names = page.browser.evaluate("[...document.querySelectorAll('#toolbar button:not([hidden]), #toolbar input')]"
                                       ".filter(e => e.offsetParent).map(e => e.getAttribute('aria-label') || e.textContent)")
         assert names == ["Weiter", "Ältestes Bild", "Ein Bild zurück", "Bild wählen", "Ein Bild vor", "Neuestes Bild",
-                         "Vollbild"], names
+                         "Link kopieren", "Vollbild", "Diagramme"], names
         page.browser.evaluate("Module.webCanvas.focus()")
         page.type("m")
         number, picture = frame_shown(page)
@@ -383,6 +391,45 @@ def keys_on_the_picture_stay_the_programs_and_wait_while_time_stands_still():
         page.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas && %s > 5" % FRAME_NUMBER,
                               what="a reload while time stood still starting afresh")
         assert page.browser.evaluate("document.getElementById('freeze').textContent") == "Standbild"
+
+
+def link_by_hand(page):
+    """The link "Link kopieren" offers, read from the field shown where the clipboard is refused: the
+    test refuses it, since no driver here reads the clipboard back (a page opened from a file is
+    refused it in some engines anyway)."""
+    page.browser.evaluate("navigator.clipboard && (navigator.clipboard.writeText = () => Promise.reject(new Error()))")
+    page.click_element("copy-link")
+    page.browser.wait_for("!document.getElementById('link-by-hand').hidden", what="the field to copy the link by hand")
+    return page.browser.evaluate("document.getElementById('link-field').value")
+
+
+def open_link(page, url):
+    """Opens `url` anew (a change of the fragment alone would not load the page again)."""
+    page.browser.open("about:blank")
+    page.browser.open(url)
+    page.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas", what="the page")
+
+
+@test
+def scene_links_open_their_scene_and_link_kopieren_gives_the_frame_shown():
+    run = run_hashes("wall-sine", 80)  # "w" taken in frame 1, "s" in frame 2
+    with Page(PROGRAM + "#ende=wand&quelle=sinus&farbe=rot&bild=40", ENGINE) as page:
+        stands_still(page, 40, run[39], "frame 40 of the link")
+        assert page.browser.evaluate("Module.webStats.pictures") == 1, "a picture was shown before the link's"
+        assert page.browser.evaluate("document.getElementById('freeze').textContent") == "Weiter"
+        note = page.browser.evaluate("document.getElementById('link-note').textContent")
+        assert "farbe=rot" in note and "ende" not in note, note
+        for _ in range(3):
+            page.click_element("back")
+        stands_still(page, 37, run[36], "three frames back")
+        url = link_by_hand(page)
+        assert url.endswith("#ende=wand&quelle=sinus&bild=37"), url
+        open_link(page, url)
+        stands_still(page, 37, run[36], "the copied link's frame")
+        open_link(page, PROGRAM + "#ende=wand&ms=64&quelle=sinus&halt=30")
+        page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="standing still")
+        stands_still(page, 30, run[28], "frame 30, a frame later in the run for the speed's frame")
+        assert page.browser.evaluate("Module.webStats.lastWaitMs") == 64
 
 
 @test
@@ -532,11 +579,12 @@ def in_a_learning_platforms_frame_clicks_and_keys_reach_the_program():
             x.run("xdotool", "type", "m")
             wait_for_pixel(browser, frame, origin, (600, 200), (220, 220, 220), "the membrane after 'm' in the frame")
             # No full screen in this frame, nor a tab of its own: "Vollbild" goes away, nothing breaks.
-            button = button_in_toolbar(screenshot_rgb(browser), frame)
-            assert button, "no Vollbild button in the frame's toolbar"
-            x_click(x, browser, button)
+            # The toolbar's buttons: Standbild, Link kopieren, Vollbild, Diagramme.
+            buttons = buttons_in_toolbar(screenshot_rgb(browser), frame)
+            assert len(buttons) == 4, "%d buttons in the frame's toolbar" % len(buttons)
+            x_click(x, browser, buttons[2])
             deadline = time.time() + 5
-            while button_in_toolbar(screenshot_rgb(browser), frame):
+            while len(buttons_in_toolbar(screenshot_rgb(browser), frame)) == 4:
                 assert time.time() < deadline, "the Vollbild button stays where it cannot work"
                 time.sleep(0.1)
             browser.hold_click(frame[0] + origin[0] + 600.5, frame[1] + origin[1] + 462.5)

@@ -1,0 +1,43 @@
+#pragma once
+
+// Links to a scene. The page's address carries, after "#", how the scene comes about, as pairs
+// name=value joined by "&":
+//   ende=ohne|membran|wand, quelle=links|rechts|sinus, ms=1|2|4|...|1024: the short form. The end
+//     is chosen in frame 1 (with its key; "ohne" is the scene at the start), then the speed is set
+//     with the speed buttons, one frame each, then the source is started with its key;
+//   eingaben=...: every frame's input from frame 1 on, for scenes the short form cannot say: tokens
+//     joined by ".", each one frame's input (a key r l s w m, a button links sinus rechts langsamer
+//     schneller ohne membran wand, or a button and a key joined by "+") or a number n for n frames
+//     without input;
+//   halt=N: the scene runs at its speed and stands still at frame N;
+//   bild=N: the page opens standing still at frame N, the frames before it kept.
+// The link's frames run at once, without the waits between frames, so its scene is the first
+// picture the page shows; every picture is one the program's own inputs make.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/program.h"
+
+constexpr std::int32_t MOST_LINK_FRAMES = 100000;  // a link runs at most this many frames at once
+
+struct SceneLink {
+    std::vector<FrameInput> inputs;    // the inputs of frames 1, 2, ...
+    std::int32_t standAt = 0;          // the frame to stand still at, 0 for none
+    bool standAtOnce = false;          // bild=: the frames up to standAt run at once too
+    std::vector<std::string> ignored;  // the pairs not understood, as written
+};
+
+// Reads a link's fragment (without "#", already percent-decoded). Pairs it does not understand are
+// listed in `ignored` and change nothing; the others apply.
+SceneLink readSceneLink(std::string_view fragment);
+
+// The fragment of a link to the scene that `inputs` (frames 1 on) make: the short form where it
+// says exactly these inputs, else eingaben=; with bild=N when `standingAt` is a frame N.
+std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt);
+
+// Runs the link's frames on a program just started: its inputs, and for bild= the frames up to it,
+// all at once, then the wait after the last of them.
+void playSceneLink(Program& program, const SceneLink& link);

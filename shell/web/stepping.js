@@ -1,0 +1,91 @@
+// The page's "Standbild": time stands still and the toolbar steps through the kept frames
+// (shell/stepping.h). Frames are numbered from 1, the first frame the program runs after its start;
+// "Bild N" names the picture shown. While time stands still the program's waits stand too, so no
+// frame runs and keys typed on the picture wait in the program's queue; the step buttons, the
+// slider and, in the toolbar, the keys left, right, Home and End show kept frames. "Weiter" goes on
+// from the frame shown. Runs before the program starts.
+
+(() => {
+  "use strict";
+  const FRAME_NUMBER_EVERY_MS = 100;  // while running, the number is brought up to date this often
+  const STYLE = `
+    #frame-number { min-width: 6.5em; font-variant-numeric: tabular-nums; }
+    #steps { display: flex; gap: 4px; align-items: center; }
+    #steps[hidden] { display: none; }
+    #steps button { padding: 4px 8px; }
+    #timeline { width: 160px; }`;
+  const CONTROLS = `
+    <span id="frame-number" title="Bilder seit dem Start der Simulation">Bild 0</span>
+    <button id="freeze" type="button">Standbild</button>
+    <span id="steps" role="group" aria-label="Bild für Bild" hidden>
+      <button id="oldest" type="button" aria-label="Ältestes Bild" title="Ältestes Bild (Pos1)">|&#9664;</button>
+      <button id="back" type="button" aria-label="Ein Bild zurück" title="Ein Bild zurück (&#8592;)">&#9664;</button>
+      <input id="timeline" type="range" min="0" max="0" value="0" aria-label="Bild wählen">
+      <button id="forward" type="button" aria-label="Ein Bild vor" title="Ein Bild vor (&#8594;)">&#9654;</button>
+      <button id="newest" type="button" aria-label="Neuestes Bild" title="Neuestes Bild (Ende)">&#9654;|</button>
+    </span>`;
+  const FREEZE_TITLE = "Die Zeit anhalten und Bild für Bild durchgehen";
+  const GO_ON_TITLE = "Vom gezeigten Bild an weiterlaufen lassen";
+
+  const style = document.createElement("style");
+  style.textContent = STYLE;
+  document.head.appendChild(style);
+  const toolbar = document.getElementById("toolbar");
+  toolbar.insertAdjacentHTML("afterbegin", CONTROLS);
+  const frameNumber = document.getElementById("frame-number");
+  const freezeButton = document.getElementById("freeze");
+  const steps = document.getElementById("steps");
+  const timeline = document.getElementById("timeline");
+  freezeButton.title = FREEZE_TITLE;
+
+  let frozen = false, frameNumberShownAt = 0;
+  const showFrameNumber = () => {
+    frameNumberShownAt = performance.now();
+    const shown = Module._stepFrameShown();
+    const text = "Bild " + shown;
+    if (frameNumber.textContent !== text) frameNumber.textContent = text;
+    if (!frozen) return;
+    timeline.min = Module._stepFrameOldest();
+    timeline.max = Module._stepFrameNewest();
+    timeline.value = shown;
+  };
+  const standStill = now => {
+    if (now === frozen) return;
+    frozen = now;
+    freezeButton.textContent = frozen ? "Weiter" : "Standbild";
+    freezeButton.title = frozen ? GO_ON_TITLE : FREEZE_TITLE;
+    steps.hidden = !frozen;
+    Module.webStandStill(frozen, !frozen && Module._stepGoOn() !== 0);
+    showFrameNumber();
+  };
+  const showFrame = number => {
+    if (!frozen) return;
+    Module._stepShowFrame(number);
+    showFrameNumber();
+  };
+  const STEP_KEYS = {
+    ArrowLeft: () => Module._stepFrameShown() - 1,
+    ArrowRight: () => Module._stepFrameShown() + 1,
+    Home: () => Module._stepFrameOldest(),
+    End: () => Module._stepFrameNewest(),
+  };
+
+  freezeButton.addEventListener("click", () => standStill(!frozen));
+  const buttons = {oldest: STEP_KEYS.Home, back: STEP_KEYS.ArrowLeft, forward: STEP_KEYS.ArrowRight, newest: STEP_KEYS.End};
+  for (const id of Object.keys(buttons))  // (Emscripten's minifier breaks a destructuring for-of)
+    document.getElementById(id).addEventListener("click", () => showFrame(buttons[id]()));
+  timeline.addEventListener("input", () => showFrame(Number(timeline.value)));
+  toolbar.addEventListener("keydown", event => {
+    if (!frozen || !STEP_KEYS[event.key] || event.altKey || event.ctrlKey || event.metaKey) return;
+    event.preventDefault();
+    showFrame(STEP_KEYS[event.key]());
+  });
+  (Module.webOnWait = Module.webOnWait || []).push(() => {
+    if (performance.now() - frameNumberShownAt >= FRAME_NUMBER_EVERY_MS) showFrameNumber();
+  });
+  Module.stepping = {standStill, frozen: () => frozen};  // for the page's links (links.js)
+  (Module.webOnEnd = Module.webOnEnd || []).push(ended => {
+    freezeButton.disabled = ended;
+    if (ended) showFrameNumber();
+  });
+})();
