@@ -34,6 +34,12 @@ std::map<int, Page> wallSinePictures(HeadlessProgram& p, int count) {
     return shown;
 }
 
+// The same pictures from a program of its own that keeps no frames.
+std::map<int, Page> wallSinePicturesOfAPlainProgram(int count) {
+    HeadlessProgram plain;
+    return wallSinePictures(plain, count);
+}
+
 }  // namespace
 
 TEST(Stepping, EveryFrameOfEveryPinnedRunIsShownAgainAsItWasShown) {
@@ -76,11 +82,7 @@ TEST(Stepping, GoingOnFromAnEarlierFrameRunsTheSameFramesAgainAndDropsTheLaterOn
 }
 
 TEST(Stepping, FromInsideAPauseTheProgramGoesOnFromTheFrameShownOrWhereItWas) {
-    std::map<int, Page> shown;
-    {
-        HeadlessProgram plain;
-        shown = wallSinePictures(plain, 12);
-    }
+    const std::map<int, Page> shown = wallSinePicturesOfAPlainProgram(12);
     SteppedProgram p;
     wallSinePictures(p, 10);
     p.mouse(250, 462, 1);  // "Pause"
@@ -108,11 +110,7 @@ TEST(Stepping, FromInsideAPauseTheProgramGoesOnFromTheFrameShownOrWhereItWas) {
 }
 
 TEST(Stepping, AStepForwardFromTheNewestFrameRunsOneFrameWithoutInput) {
-    std::map<int, Page> shown;
-    {
-        HeadlessProgram plain;
-        shown = wallSinePictures(plain, 23);
-    }
+    const std::map<int, Page> shown = wallSinePicturesOfAPlainProgram(23);
     SteppedProgram p;
     wallSinePictures(p, 20);
     p.host.at(p.host.nowMs() + 10, [&] {
