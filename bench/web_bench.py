@@ -2,12 +2,13 @@
 size, the time from opening the file to its first picture, the program's frames and the canvas's
 pictures per second at the frame delays 1, 2, 4 and 32 ms (a sine against the wall), and the CPU
 time of all the browser's processes (and of the page's own process) for an empty page, the page
-animating at the default speed, paused, standing still ("Standbild", after ten steps back), and
-hidden.
+animating at the default speed (and with the Diagramme panel open, in turns with it closed),
+paused, standing still ("Standbild", after ten steps back), and hidden.
 Usage: web_bench.py BUILD_WEB_FOLDER [DESKTOP_BUILD_FOLDER [ENGINE,...]] (the desktop figures need
 Xvfb; the engines are chromium, firefox and webkit, all by default)."""
 
 import os
+import statistics
 import subprocess
 import sys
 import time
@@ -52,6 +53,27 @@ def cpu_share(browser, what):
           % (browser.name, what, 100 * (after[0] - before[0]) / elapsed, 100 * (after[1] - before[1]) / elapsed))
 
 
+def panel_cost(page, pairs=6):
+    """Prints the CPU of the page's processes with the Diagramme panel closed and open, measured in
+    turns (a difference of a few percent is smaller than what one measurement alone varies by),
+    and the mean difference with its spread. The pointer rests on the panel's button in both."""
+    closed, opened = [], []
+    for _ in range(2):
+        page.click_element("graphs-button")  # opened and closed once: the pointer rests on the button
+    for _ in range(pairs):
+        for state in (closed, opened):
+            time.sleep(0.5)
+            before, start = cpu_seconds(page.browser)[1], time.time()
+            time.sleep(SECONDS)
+            state.append(100 * (cpu_seconds(page.browser)[1] - before) / (time.time() - start))
+            page.click_element("graphs-button")
+    differences = [o - c for o, c in zip(opened, closed)]
+    print("%s, CPU of the page's processes with the Diagramme panel closed %.1f %%, open %.1f %% of one core: "
+          "%+.1f %% (standard deviation %.1f over %d pairs)"
+          % (page.browser.name, statistics.mean(closed), statistics.mean(opened), statistics.mean(differences),
+             statistics.stdev(differences), pairs))
+
+
 def stats(page):
     return page.browser.evaluate("[Module.webStats.waits, Module.webStats.pictures || 0, Module.webStats.lastWaitMs, "
                                  "performance.now()]")
@@ -91,6 +113,7 @@ for engine in ENGINES:
         page.type("ws")
         time.sleep(1)
         cpu_share(browser, "a sine against the wall at the default speed (32 ms)")
+        panel_cost(page)
         page.hold_click(250, 462)
         time.sleep(1)
         cpu_share(browser, "paused")

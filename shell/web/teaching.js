@@ -6,13 +6,13 @@
 //   spreadsheet opens by a double-click.
 // - For screen readers: a text that says what the picture shows, and the changes told politely.
 // Everything is read from the program's kept frames (pageKeptFrame in shell/page_main.cpp), never
-// from pixels. Runs before the program starts, after the page's script (screen/web/page.js), whose
-// hooks it uses.
+// from pixels. Runs before the program starts; the page's script (screen/web/page.js) calls the
+// hooks set here (webPictureArea, webOnPicture, webOnWait).
 
 (() => {
   "use strict";
   const SERIES_FRAMES = 300;  // the time graph shows this many frames
-  const TRACE_FRAMES = 100;   // the position-time picture: a pulse's way from the source to the wall and back, and more
+  const TRACE_FRAMES = 100;   // the position-time picture: more than a pulse's way to the wall and back
   const PANEL = {minWidth: 420, minHeight: 200, gap: 8, padding: 6, caption: 34, graphGap: 8};  // CSS pixels
   const MIN_GRAPH = {width: 190, height: 100};
   const DESCRIBE_EVERY_MS = 250;  // the picture's text is brought up to date at most this often
@@ -143,7 +143,8 @@
   let open = false;
   Module.webPictureArea = (area, ratio, pictureSize) => {
     if (!open) return area;
-    const left = area[0], top = area[1], width = area[2], height = area[3];  // (no destructuring: Emscripten's minifier drops it)
+    // (No destructuring here: Emscripten's minifier drops it.)
+    const left = area[0], top = area[1], width = area[2], height = area[3];
     const gap = Math.round(PANEL.gap * ratio);
     const beside = pictureSize(Math.max(width - Math.round(PANEL.minWidth * ratio) - gap, 1), height);
     const below = pictureSize(width, Math.max(height - Math.round(PANEL.minHeight * ratio) - gap, 1));
@@ -229,8 +230,9 @@
     watchSoon();
   });
   for (const type of ["click", "input", "keydown"])
-    toolbar.addEventListener(type, () => {
+    toolbar.addEventListener(type, () => {  // after the control's own handler: time may stand still now
       if (open) requestCheck();
+      noteStanding();
       watchSoon();
     });
   const frameOnCanvas = () => Module.webPicturePending() ? pictureFrame : Module._stepFrameShown();
@@ -300,22 +302,17 @@
         if (step * power >= value) return step * power;
   };
 
-  // -- Drawing, with few canvas operations a frame and no change of the page's elements (which
-  // would cost the browser a new layout, and a look for what is under the mouse, every frame). The
-  // time graphs add each new frame's piece to the curves already drawn, and draw all anew only when
-  // their axes change or the frame shown goes back; the graphs of the frame shown, and the time
-  // graph's line on it, are drawn over their plot put back from a base with the rest. Texts that
-  // change with the frame ("Bild 120") go only into the saved PNG files.
+  // -- Drawing, cheap enough to follow every frame: no change of the page's elements (which would
+  // cost the browser a new layout, and a look for what is under the mouse, every frame), and few
+  // canvas calls (each costs far more than the pixels it draws). The axes are drawn with the
+  // canvas only when they change; the curves and marks are pixels drawn here (rasters, below) and
+  // put on the canvas in one go, only where they changed. The time graphs add each new frame's
+  // piece to their curves and draw them all anew only when their axes change or the frame shown
+  // goes back. Texts that change with the frame ("Bild 120") go only into the saved PNG files.
   const drawGraphs = shown => {
-    if ((Module.debugSkip || "").includes("all")) return;  // DEBUG
-    if (Module.debugSkip === "tiny") { for (const g of GRAPHS) { g.context.fillStyle = shown % 2 ? "#f00" : "#0f0"; g.context.fillRect(0, 0, 1, 1); } return; }  // DEBUG
-    if (Module.debugSkip === "tiny1") { const g = GRAPHS[0]; g.context.fillStyle = shown % 2 ? "#f00" : "#0f0"; g.context.fillRect(0, 0, 1, 1); return; }  // DEBUG
-    const t0 = performance.now();  // DEBUG
     const view = viewOf(shown);
     for (const graph of GRAPHS)
-      if (graph.width && !(Module.debugSkip || "").includes(graph.name)) drawGraph(graph, view);
-    const T = Module.debugTiming = Module.debugTiming || {draw: 0, count: 0};  // DEBUG
-    T.draw += performance.now() - t0; T.count++;  // DEBUG
+      if (graph.width) drawGraph(graph, view);
   };
   // Draws `graph` for `view`. Its ground (the axes and the curves so far) is kept as pixels; each
   // frame puts back the ground where the last frame's marks were, adds the new pieces of the
@@ -367,8 +364,20 @@
     return {c, left, top, width, height, ratio, image, pixels: new Uint32Array(image.data.buffer),
             changed: null, drawn: null};  // [x0, y0, x1, y1) changed since put on the canvas, drawn in colour since
   };
-  const grow = (rect, x0, y0, x1, y1) => rect ? [Math.min(rect[0], x0), Math.min(rect[1], y0), Math.max(rect[2], x1),
-                                                 Math.max(rect[3], y1)] : [x0, y0, x1, y1];
+  // Notes that the raster's pixels x0 <= x < x1, y0 <= y < y1 changed and are drawn on.
+  const mark = (ras, x0, y0, x1, y1) => {
+    for (const name of ["changed", "drawn"]) {
+      const rect = ras[name];
+      if (!rect) {
+        ras[name] = [x0, y0, x1, y1];
+        continue;
+      }
+      rect[0] = Math.min(rect[0], x0);
+      rect[1] = Math.min(rect[1], y0);
+      rect[2] = Math.max(rect[2], x1);
+      rect[3] = Math.max(rect[3], y1);
+    }
+  };
   // Fills the raster's pixels x0 <= x < x1, y0 <= y < y1 (its own pixels) with `colour` (0xAABBGGRR).
   const fillPixels = (ras, x0, y0, x1, y1, colour) => {
     x0 = Math.max(0, x0);
@@ -377,8 +386,7 @@
     y1 = Math.min(ras.height, y1);
     if (x0 >= x1 || y0 >= y1) return;
     for (let y = y0; y < y1; y++) ras.pixels.fill(colour, y * ras.width + x0, y * ras.width + x1);
-    ras.changed = grow(ras.changed, x0, y0, x1, y1);
-    ras.drawn = grow(ras.drawn, x0, y0, x1, y1);
+    mark(ras, x0, y0, x1, y1);
   };
   const rasterX = (ras, x) => Math.round(x * ras.ratio) - ras.left;
   const rasterY = (ras, y) => Math.round(y * ras.ratio) - ras.top;
@@ -387,14 +395,18 @@
     const a = rasterX(ras, x0), b = rasterX(ras, x1), c = rasterY(ras, y0), d = rasterY(ras, y1);
     fillPixels(ras, Math.min(a, b), Math.min(c, d), Math.max(a, b) + 1, Math.max(c, d) + 1, colour);
   };
-  // A line `thick` CSS pixels wide from (x0, y0) to (x1, y1), a square of pixels at each step.
+  // A line `thick` CSS pixels wide from (x0, y0) to (x1, y1): a square of pixels at each step of
+  // Bresenham's walk.
   const drawLine = (ras, x0, y0, x1, y1, colour, thick) => {
-    const size = Math.max(1, Math.round(thick * ras.ratio)), back = size >> 1;
+    const size = Math.max(1, Math.round(thick * ras.ratio)), back = size >> 1, pixels = ras.pixels, width = ras.width;
     let x = rasterX(ras, x0), y = rasterY(ras, y0);
     const xEnd = rasterX(ras, x1), yEnd = rasterY(ras, y1);
     const dx = Math.abs(xEnd - x), dy = -Math.abs(yEnd - y), sx = x < xEnd ? 1 : -1, sy = y < yEnd ? 1 : -1;
+    mark(ras, Math.max(0, Math.min(x, xEnd) - back), Math.max(0, Math.min(y, yEnd) - back),
+         Math.min(width, Math.max(x, xEnd) - back + size), Math.min(ras.height, Math.max(y, yEnd) - back + size));
     for (let error = dx + dy; ;) {
-      fillPixels(ras, x - back, y - back, x - back + size, y - back + size, colour);
+      for (let row = Math.max(0, y - back); row < Math.min(ras.height, y - back + size); row++)
+        pixels.fill(colour, row * width + Math.max(0, x - back), row * width + Math.min(width, x - back + size));
       if (x === xEnd && y === yEnd) return;
       const twice = 2 * error;
       if (twice >= dy) {
@@ -412,12 +424,15 @@
     if (!rect) return;
     for (let y = rect[1]; y < rect[3]; y++)
       to.pixels.set(from.pixels.subarray(y * from.width + rect[0], y * from.width + rect[2]), y * to.width + rect[0]);
-    to.changed = grow(to.changed, rect[0], rect[1], rect[2], rect[3]);
+    const drawn = to.drawn;
+    mark(to, rect[0], rect[1], rect[2], rect[3]);
+    to.drawn = drawn;  // put back, not drawn on
   };
   const putRaster = ras => {
     const changed = ras.changed;
     if (!changed) return;
-    ras.c.putImageData(ras.image, ras.left, ras.top, changed[0], changed[1], changed[2] - changed[0], changed[3] - changed[1]);
+    ras.c.putImageData(ras.image, ras.left, ras.top, changed[0], changed[1], changed[2] - changed[0],
+                       changed[3] - changed[1]);
     ras.changed = null;
   };
   // A colour "#rrggbb" as a raster's pixel.
@@ -510,7 +525,8 @@
   };
   const displacementAxis = view => ({min: -view.displacement, max: view.displacement, title: "Auslenkung in Pixel"});
   const particleAxis = view => ({min: 0, max: view.lastIndex, title: "Teilchen-Nummer"});
-  const PIXEL = {curve: pixel(CURVE), marked: pixel(MARKED), ink: pixel(INK), cursor: pixel(CURSOR), rarefied: pixel(RAREFIED)};
+  const PIXEL = {curve: pixel(CURVE), marked: pixel(MARKED), ink: pixel(INK), cursor: pixel(CURSOR),
+                 rarefied: pixel(RAREFIED)};
 
   // For each graph: its axes (x, y) and what goes with them (onAxes); for a time graph the frames
   // its curves go through (frames) and how to draw them from one frame to another (extend); what
@@ -530,10 +546,10 @@
         for (let y = plot.box.top; y < plot.box.bottom; y += 7)
           fillBox(ras, plot.px(view.shown), y, plot.px(view.shown), Math.min(y + 4, plot.box.bottom), PIXEL.cursor);
       },
-      record: view => ({
-        get frames() { return keptFrames(view.series.first, Math.min(view.series.last, view.newest)).map(f => f.number); },
-        get values() { return keptFrames(view.series.first, Math.min(view.series.last, view.newest)).map(f => f.u[view.marked]); },
-      }),
+      record: view => {
+        const frames = () => keptFrames(view.series.first, Math.min(view.series.last, view.newest));
+        return {get frames() { return frames().map(f => f.number); }, get values() { return frames().map(f => f.u[view.marked]); }};
+      },
       onSave: (c, plot, view) => corner(c, plot, "Bild " + view.shown, CURSOR,
                                         corner(c, plot, "Teilchen " + view.marked, MARKED) + 10),
     },
@@ -670,14 +686,18 @@
   const watch = () => {
     watchTimer = 0;
     const shown = Module._stepFrameShown();
-    if (Module.webTimeStandsStill() !== standing) {
-      standing = !standing;
-      say(standing ? "Standbild bei Bild " + shown + "." : "Die Zeit läuft weiter ab Bild " + shown + ".");
-    }
+    noteStanding();
     if (!standing) followNewFrames();
     const frame = readFrame(shown);
     const text = frame ? describe(frame) : "Die Simulation startet.";
     if (description.textContent !== text) description.textContent = text;
+  };
+  // Tells when time comes to stand still or goes on, with the frame shown.
+  const noteStanding = () => {
+    if (Module.webTimeStandsStill() === standing) return;
+    standing = !standing;
+    const shown = Module._stepFrameShown();
+    say(standing ? "Standbild bei Bild " + shown + "." : "Die Zeit läuft weiter ab Bild " + shown + ".");
   };
   const describe = frame => {
     const last = frame.lastIndex;

@@ -3,8 +3,12 @@ own driver (engines.py), the canvas read back exactly.
 Usage: browser_test.py BUILD_WEB_FOLDER GOLDEN_FOLDER [ENGINE[,ENGINE...] [TEST...]]
 Ends with the line "N passed, M failed, K skipped"; exits 1 if any failed."""
 
+import base64
+import hashlib
 import io
+import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -430,6 +434,159 @@ def scene_links_open_their_scene_and_link_kopieren_gives_the_frame_shown():
         page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="standing still")
         stands_still(page, 30, run[28], "frame 30, a frame later in the run for the speed's frame")
         assert page.browser.evaluate("Module.webStats.lastWaitMs") == 64
+
+
+# -- The "Diagramme" panel (shell/web/teaching.js).
+
+GRAPHS = ("zeitverlauf", "auslenkung", "dichte", "ort-zeit")
+PANEL = "document.getElementById('graphs')"
+PANEL_OPEN = "document.getElementById('graphs-button').getAttribute('aria-expanded') === 'true'"
+
+
+def overlap(a, b):
+    """Whether two rectangles [left, top, width, height] share any area."""
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+@test
+def the_diagrams_panel_opens_beside_a_large_picture_and_below_a_small_one():
+    for width, height, beside in ((1920, 1080, True), (1024, 768, False)):
+        with program(width=width, height=height) as page:
+            page.shows(golden("rest-none"))
+            picture = page.browser.evaluate(element_rect(CANVAS))
+            page.click_element("graphs-button")
+            page.browser.wait_for(PANEL_OPEN + " && %s.getBoundingClientRect().width > 0" % PANEL, what="the panel")
+            page.browser.wait_for("(r => r[2] === %d && r[3] === %d)(%s)" % (picture[2], picture[3], element_rect(CANVAS)),
+                                  what="the picture at its scale beside the panel")
+            shown, panel = page.browser.evaluate("[%s, %s]" % (element_rect(CANVAS), element_rect(PANEL)))
+            assert not overlap(shown, panel), "%dx%d: the panel %s covers the picture %s" % (width, height, panel, shown)
+            if beside:
+                assert panel[0] >= shown[0] + shown[2] and panel[1] < shown[1] + shown[3], (shown, panel)
+            else:
+                assert panel[1] >= shown[1] + shown[3] and panel[0] < shown[0] + shown[2], (shown, panel)
+            assert panel[0] + panel[2] <= width + 0.5 and panel[1] + panel[3] <= height + 0.5, panel
+            captions = page.browser.evaluate("[...%s.querySelectorAll('figure')].map(f => [f.querySelector('canvas').id, "
+                                             "f.querySelector('figcaption').textContent])" % PANEL)
+            assert [c[0] for c in captions] == ["graph-" + g for g in GRAPHS], captions
+            for name in GRAPHS:
+                inside = page.browser.evaluate(element_rect("document.getElementById('graph-%s')" % name))
+                assert inside[2] >= 150 and not overlap(inside, shown), (name, inside)
+                assert overlap(inside, panel) and inside[0] + inside[2] <= panel[0] + panel[2] + 0.5, (name, inside, panel)
+            page.click_element("graphs-button")
+            page.browser.wait_for("!(%s) && %s.hidden" % (PANEL_OPEN, PANEL), what="the panel closed")
+            page.browser.wait_for("JSON.stringify(%s) === %r" % (element_rect(CANVAS), json.dumps(picture, separators=(",", ":"))),
+                                  what="the picture where it stood before")
+
+
+def graphs_drawn(page):
+    """The frame number the toolbar shows, the frame each graph shows and the picture, in one turn."""
+    return page.browser.evaluate("(async () => [%s, [%s].map(g => Module.graphsDrawn[g] && Module.graphsDrawn[g].frame),"
+                                 " await %s])()" % (FRAME_NUMBER, ", ".join("'%s'" % g for g in GRAPHS), CANVAS_HASH),
+                                 await_promise=True)
+
+
+def graphs_follow(page, what):
+    """Waits until every graph shows the frame the toolbar and the picture show; returns that frame."""
+    deadline = time.time() + 5
+    while True:
+        number, frames, picture = graphs_drawn(page)
+        if frames == [number] * len(GRAPHS):
+            return number, picture
+        assert time.time() < deadline, "%s: the graphs show frames %s, the picture frame %d" % (what, frames, number)
+        time.sleep(0.05)
+
+
+@test
+def the_graphs_show_the_reflection_at_the_wall_and_follow_the_frame_shown():
+    run = run_hashes("wall-sine", 80)
+    with program() as page:
+        page.shows(golden("rest-none"))
+        page.click_element("graphs-button")
+        page.type("ws")
+        # The sine reaches the wall in the run's frame 22; back at the marked particle 9 it pulls it
+        # to the left from about frame 36 on.
+        deadline = time.time() + 10
+        while page.picture() not in run[50:70]:
+            assert time.time() < deadline, "the sine against the wall did not run"
+        page.click_element("freeze")
+        page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="Weiter")
+        number, picture = graphs_follow(page, "standing still")
+        series = page.browser.evaluate("Module.graphsDrawn.zeitverlauf")
+        assert series["frames"][-1] == number and len(series["values"]) == len(series["frames"]) >= 60, series["frames"][-5:]
+        assert min(series["values"]) < -5 and max(series["values"]) > 5, \
+            "the marked particle's curve %.1f to %.1f: no reflection" % (min(series["values"]), max(series["values"]))
+        row = page.browser.evaluate("Module.graphsDrawn.auslenkung.values")
+        assert len(row) == 21 and row[9] == series["values"][-1], "the row's particle 9 is not the curve's end"
+        density = page.browser.evaluate("Module.graphsDrawn.dichte.values")
+        assert len(density) == 20 and min(density) < 0 < max(density), density
+        for k in range(1, 4):
+            page.click_element("back")
+            stands_still(page, number - k, run[run.index(picture) - k], "%d frames back" % k)
+            assert graphs_follow(page, "%d frames back" % k)[0] == number - k
+        assert page.browser.evaluate("Module.graphsDrawn.auslenkung.values[9]") == series["values"][-4]
+        # For screen readers: what the picture shows, and the change told.
+        text = page.browser.evaluate("document.getElementById(Module.webCanvas.getAttribute('aria-describedby')).textContent")
+        for part in ("Bild %d" % (number - 3), "Wand", "Sinus", "32 ms pro Bild", "Teilchen 9"):
+            assert part in text, "%r not in the picture's text %r" % (part, text)
+        page.browser.wait_for("(e => e.getAttribute('aria-live') === 'polite' && e.textContent.includes('Standbild bei Bild %d'))"
+                              "(document.getElementById('picture-news'))" % number, what="Standbild told")
+
+
+# A script for the page: keeps each download's name and data instead of letting the browser save it.
+# (Not every driver here can let a browser save files and read them back, so the test takes them
+# where the page hands them to the browser: the link's name and its blob.)
+KEEP_DOWNLOADS = """(() => {
+  window.downloads = [];
+  const blobs = {}, make = URL.createObjectURL;
+  URL.createObjectURL = blob => { const url = make(blob); blobs[url] = blob; return url; };
+  document.addEventListener("click", event => {
+    if (!(event.target instanceof HTMLAnchorElement) || !event.target.download) return;
+    event.preventDefault();
+    downloads.push({name: event.target.download, blob: blobs[event.target.href]});
+  }, true);
+  return true;
+})()"""
+
+
+def download(page, element_id, count):
+    """Clicks the button and returns the name and the bytes of the download it gives (the count-th)."""
+    page.click_element(element_id)
+    page.browser.wait_for("window.downloads.length >= %d" % count, what="the download of " + element_id)
+    name, data = page.browser.evaluate(
+        "(async () => { const d = downloads[%d]; const bytes = new Uint8Array(await d.blob.arrayBuffer()); let s = '';"
+        " for (const b of bytes) s += String.fromCharCode(b); return [d.name, btoa(s)]; })()" % (count - 1),
+        await_promise=True)
+    return name, base64.b64decode(data)
+
+
+@test
+def the_downloads_give_the_picture_a_graph_and_the_kept_frames():
+    with program() as page:
+        page.browser.evaluate(KEEP_DOWNLOADS)
+        page.type("ws")
+        page.browser.wait_for("%s > 30" % FRAME_NUMBER, what="the sine running")
+        page.click_element("freeze")
+        page.click_element("graphs-button")
+        number, picture = graphs_follow(page, "standing still")
+        name, png = download(page, "save-picture", 1)
+        assert name == "schallausbreitung-bild-%d.png" % number, name
+        saved = Image.open(io.BytesIO(png)).convert("RGB")
+        assert saved.size == (640, 480) and hashlib.sha256(saved.tobytes()).hexdigest() == picture, "the PNG is not the canvas"
+        name, png = download(page, "save-zeitverlauf", 2)
+        assert name == "schallausbreitung-diagramm-zeitverlauf-bild-%d.png" % number, name
+        size = page.browser.evaluate("(c => [c.width, c.height])(document.getElementById('graph-zeitverlauf'))")
+        assert list(Image.open(io.BytesIO(png)).size) == size, "the graph's PNG is not its canvas's size"
+        name, csv = download(page, "save-data", 3)
+        assert name == "schallausbreitung-daten-bild-1-bis-%d.csv" % number, name
+        assert csv.startswith(b"\xef\xbb\xbf"), "no byte order mark"
+        lines = csv[3:].decode("utf-8").split("\r\n")
+        header, rows = lines[0].split(";"), [line.split(";") for line in lines[1:] if line]
+        assert header[0] == "Bild" and header[1].startswith("Teilchen 0") and header[10].startswith("Teilchen 9 (markiert)"), header
+        assert [int(row[0]) for row in rows] == list(range(1, number + 1)), "not every kept frame, in order"
+        assert all(len(row) == len(header) for row in rows), "rows of another length than the header"
+        cells = [cell for row in rows for cell in row[1:] if cell]
+        assert all(re.fullmatch(r"-?\d+(,\d+)?", cell) for cell in cells), "not German numbers: %s" % cells[:20]
+        assert any("," in cell for cell in cells), "no decimal comma"
 
 
 @test
