@@ -55,14 +55,22 @@ for i in $(seq 20); do
 done
 echo "latency from the click that ends a pause: $(summary "${pause_times[@]}") (target: median at most 15 ms)"
 
-# CPU in each state, whole process, read from /proc.
-ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
+# CPU in each state, whole process, read from /proc: the nanoseconds each thread ran (schedstat),
+# where the kernel keeps them, else the clock ticks of the process (a hundredth of a second each,
+# coarse beside figures under 1 %).
+cpu_ns() {
+  if [ -r "/proc/$app/schedstat" ]; then
+    cat /proc/$app/task/*/schedstat 2>/dev/null | awk '{t += $1} END {printf "%d", t}'
+  else
+    awk -v hz="$(getconf CLK_TCK)" '{printf "%d", ($14 + $15) * 1e9 / hz}' "/proc/$app/stat"
+  fi
+}
 cpu() {  # SECONDS: the share of one core the program used over the next SECONDS
   local before after
-  before=$(ticks)
+  before=$(cpu_ns)
   sleep "$1"
-  after=$(ticks)
-  awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$1" 'BEGIN {printf "%.2f", 100 * t / hz / s}'
+  after=$(cpu_ns)
+  awk -v t=$((after - before)) -v s="$1" 'BEGIN {printf "%.2f", 100 * t / 1e9 / s}'
 }
 xdotool key w s
 sleep 2

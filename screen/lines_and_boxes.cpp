@@ -32,7 +32,7 @@ void stepsOnScreen(std::int64_t start, int step, std::int64_t limit, std::int64_
     }
 }
 
-// Fills a rectangle that lies on the screen (x1 <= x2, y1 <= y2) on the work page.
+// Fills a rectangle that lies on the screen (x1 <= x2, y1 <= y2) on the work page, and notes the write.
 void fillClipped(ScreenState& s, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Rgb32 colour) {
     auto rows = workRows(s);
     for (std::int64_t y = y1; y <= y2; ++y) std::fill(&rows[y][x1], &rows[y][x2] + 1, colour);

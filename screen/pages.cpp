@@ -89,13 +89,23 @@ void copyPage(std::int32_t source, std::int32_t target) {
     Lock lock(s.lock);
     const bool visible = target == s.visiblePage;  // only there does it matter whether pixels change
     bool comparing = visible;
+    bool changed = false;  // a row took another version
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         RowMark& to = s.marks[target][y];
         const RowMark& from = s.marks[source][y];
+        if (to.version == from.version) continue;
         copyBlocks(s.pages[source][y], s.pages[target][y], blocksThatMayDiffer(from, to), comparing);
         to = from;
+        changed = true;
     }
+    if (changed) ++s.pageChanges;
     if (visible && !comparing) visiblePageChanged(s);
+}
+
+std::uint64_t pageChanges() {
+    ScreenState& s = screenState();
+    Lock lock(s.lock);
+    return s.pageChanges;
 }
 
 void endProgram(std::int32_t status) { throw ProgramEnded{status}; }

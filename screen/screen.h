@@ -81,6 +81,9 @@ void restoreDrawingState(const DrawingState& state);
 void openScreen();
 void setPages(std::int32_t work, std::int32_t visible);
 void copyPage(std::int32_t source, std::int32_t target);
+// A count of the changes to the pages' pixels: every drawing operation and every copy that gives a
+// page other rows adds to it. While it stays the same, every page holds the pixels it held.
+std::uint64_t pageChanges();
 void drawLine(float x1, float y1, float x2, float y2, Rgb32 colour);
 void drawBox(float x1, float y1, float x2, float y2, Rgb32 colour);
 void fillBox(float x1, float y1, float x2, float y2, Rgb32 colour);

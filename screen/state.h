@@ -26,6 +26,7 @@ struct ScreenState {
     alignas(64) Rgb32 pages[PAGE_COUNT][SCREEN_HEIGHT][SCREEN_WIDTH] = {};
     RowMark marks[PAGE_COUNT][SCREEN_HEIGHT];  // what is known of each row's content (pixelsWritten)
     std::uint64_t nextVersion = 1;     // the next new row version; never reset, so no version is given twice
+    std::uint64_t pageChanges = 0;     // see pageChanges(): bumped by every write and every copy that changes a row
     int workPage = 0;
     int visiblePage = 0;
     std::uint64_t visibleVersion = 0;  // bumped whenever what the window shows may have changed
@@ -79,6 +80,7 @@ inline void visiblePageChanged(ScreenState& s) {
 // pixels written costs time, never correctness.
 inline void pixelsWritten(ScreenState& s, int page, int top, int bottom, int left, int right) {
     const std::uint64_t version = s.nextVersion++;
+    ++s.pageChanges;
     const std::uint64_t blocks = blocksOf(left, right);
     for (int y = top; y <= bottom; ++y) markWritten(s.marks[page][y], version, blocks);
     if (page == s.visiblePage) visiblePageChanged(s);

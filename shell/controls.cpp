@@ -65,10 +65,13 @@ void actOnClick(Program& p, std::int32_t x, std::int32_t y) {
     if (hitsInfoButton(x, y)) showInfoScreen();
 }
 
-// Every frame is composed on a copy of the background.
-void startFrame(Program& p) {
+// Every frame is composed on a copy of the background. A frame that takes a key or a click has it
+// made before they act (a barrier chosen draws its scene over it); a quiet frame leaves it to
+// advanceFrame, which skips it where the picture stays as it is.
+void startFrame(Program& p, MouseState mouse) {
     p.frameInput = {};
-    copyPage(BACKGROUND_PAGE, WORK_PAGE);
+    p.quietFrame = p.frameKey.empty() && mouse.buttons != 1;
+    if (!p.quietFrame) copyPage(BACKGROUND_PAGE, WORK_PAGE);
     setPages(WORK_PAGE, DISPLAY_PAGE);
 }
 
@@ -105,12 +108,11 @@ bool hitsInfoButton(std::int32_t x, std::int32_t y) {
 void handleInput(Program& p) {
     p.frameKey = pollKey();
     if (p.frameKey == CLOSE_KEY) endProgram(0);
-    startFrame(p);
-    actOnInput(p, pollMouse());
+    handleGivenInput(p, p.frameKey, pollMouse());
 }
 
 void handleGivenInput(Program& p, const std::string& key, MouseState mouse) {
     p.frameKey = key;
-    startFrame(p);
+    startFrame(p, mouse);
     actOnInput(p, mouse);
 }

@@ -9,9 +9,10 @@ bool hitsRowButton(PanelEntry entry, std::int32_t x, std::int32_t y);
 // Whether a click at (x, y) hits the round info button: strictly inside its x band and its own y band.
 bool hitsInfoButton(std::int32_t x, std::int32_t y);
 
-// The first step of every frame: takes the frame's key (a close request ends the program at once),
-// starts the frame from a copy of the background, acts on a click on the control row or the info
-// button, then on the key, and last advances the source drive.
+// The first step of every frame: takes the frame's key (a close request ends the program at once)
+// and reads the mouse, starts the frame from a copy of the background (a quiet frame, with neither
+// key nor click, later), acts on a click on the control row or the info button, then on the key,
+// and last advances the source drive.
 void handleInput(Program& program);
 // The same step with `key` taken and `mouse` read instead of polled (a close request is no such key).
 void handleGivenInput(Program& program, const std::string& key, MouseState mouse);

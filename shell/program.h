@@ -3,9 +3,11 @@
 // The program's start-up, its frame loop and the scene set-up it shares with the controls.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/particle_chain.h"
+#include "view/frame.h"
 #include "view/sprites.h"
 
 struct KeptFrames;
@@ -27,6 +29,11 @@ struct Program {
     std::string frameKey;           // the key taken at the start of the current frame
     FrameInput frameInput;          // what the current frame took that shapes the scene
     bool sceneRedrawn = false;      // restartScene ran since the last frame was drawn
+    bool quietFrame = false;        // the current frame took neither a key nor a click
+    FramePlacement shownPlacement;  // where the last frame drawn put the moving parts
+    // pageChanges() once the last frame drawn was shown, if it was a quiet one: only then does its
+    // picture hold nothing but the background and the moving parts (a key or a click may draw more).
+    std::optional<std::uint64_t> pageChangesShown;
     bool betweenFrames = false;     // the wait after a frame is running
     KeptFrames* kept = nullptr;     // where each frame is kept (the browser page's stepping), if anywhere
 };

@@ -66,6 +66,29 @@ TEST(FrameLoop, EachFrameDrivesStepsAndDrawsExactlyOnce) {
     EXPECT_NE(at(shown, x + 2, 28), BACKGROUND_GREY);
 }
 
+// A frame at rest shows the picture shown already: it is not drawn again, until something moves or
+// the frame takes a key or a click (which may draw), and then it is drawn as always.
+TEST(FrameLoop, AStillPictureIsNotDrawnAgainUntilSomethingMovesOrTheFrameTakesInput) {
+    HeadlessProgram p;
+    p.frames(2);
+    const Page rest = p.shown();
+    const std::uint64_t changes = pageChanges();
+    p.mouse(300, 200, 0);  // a pointer that moves but does not click changes nothing
+    p.frames(5);
+    EXPECT_EQ(pageChanges(), changes) << "a frame at rest drew or copied";
+    EXPECT_EQ(p.shown(), rest);
+    p.press("x");  // not one of the program's keys: drawn, to the same picture
+    p.frame();
+    EXPECT_GT(pageChanges(), changes);
+    EXPECT_EQ(p.shown(), rest);
+    p.press("r");
+    p.frames(3);
+    EXPECT_NE(p.shown(), rest) << "the push did not show";
+    const std::uint64_t moving = pageChanges();
+    p.frame();
+    EXPECT_GT(pageChanges(), moving) << "a frame in which the chain moves was not drawn";
+}
+
 TEST(FrameLoop, TheSpeedSurvivesAChangeOfBarrier) {
     HeadlessProgram p;
     p.mouse(205, 460, 1);  // slower
