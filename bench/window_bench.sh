@@ -74,14 +74,14 @@ cpu() {  # SECONDS: the share of one core the program used over the next SECONDS
 }
 xdotool key w s
 sleep 2
-echo "CPU, a sine against the wall at the default speed: $(cpu "$cpu_seconds") % of one core over ${cpu_seconds} s (target 1.5)"
+echo "CPU, a sine against the wall at the default speed: $(cpu "$cpu_seconds") % of one core over ${cpu_seconds} s (target 1.0)"
 xdotool key m
 sleep 2
-echo "CPU, the rest scene: $(cpu "$cpu_seconds") % over ${cpu_seconds} s (target 0.7)"
+echo "CPU, the rest scene: $(cpu "$cpu_seconds") % over ${cpu_seconds} s (target 0.3)"
 xdotool key s
 click_at "$win" 250 462
 sleep 1
-echo "CPU, paused: $(cpu "$cpu_seconds") % over ${cpu_seconds} s (target 1)"
+echo "CPU, paused: $(cpu "$cpu_seconds") % over ${cpu_seconds} s (target 0.5)"
 click_at "$win" 150 300
 sleep 0.5
 click_at "$win" 627 439

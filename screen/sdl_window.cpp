@@ -4,12 +4,16 @@
 // thread sleeps until something happens: an event, a new picture, or the end of the program.
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
 
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -48,7 +52,13 @@ struct Backend {
     SDL_Surface* page = nullptr;      // wraps `scaled`, the window's copy of the visible page when it is scaled
     bool fullScreen = false;
     Uint32 wakeEvent = 0;             // pushed by the program thread: a new picture, or the program ended
-    std::atomic<bool> wakePending{false};  // a wake event for a new picture is queued
+    std::atomic<bool> wakePending{false};  // a wake-up for a new picture is on its way
+    // On X11 the main thread sleeps in poll() on the display's connection and on a pipe that the
+    // program thread wakes it with (a byte a wake-up): SDL's own wake-up, an event pushed, sends a
+    // message through the display server each time, which costs a frame more than its drawing.
+    // Elsewhere (displayFd -1) the main thread sleeps in SDL and is woken with wakeEvent.
+    int displayFd = -1;
+    int wakePipe[2] = {-1, -1};       // read end, write end; both non-blocking
     std::atomic<bool> programEnded{false};
     int exitStatus = 0;
     int buttons = 0;                  // held buttons as the facility counts them: 1 left, 2 right, 4 middle
@@ -62,14 +72,37 @@ struct Backend {
 
 Backend* theBackend = nullptr;  // for the facility's hook, which has no argument
 
-// The facility's hook for a new picture, on the program's thread: wakes the main thread, with one
-// wake event queued at a time however often the program draws.
-void wakeForNewPicture() {
-    if (!theBackend->wakePending.exchange(true)) {
+// Wakes the main thread from the program's thread.
+void wakeMainThread(Backend& b) {
+    if (b.displayFd >= 0) {
+        const char wake = 1;
+        if (write(b.wakePipe[1], &wake, 1) < 0) return;  // full: the main thread has wake-ups to read already
+    } else {
         SDL_Event wake{};
-        wake.type = theBackend->wakeEvent;
+        wake.type = b.wakeEvent;
         SDL_PushEvent(&wake);
     }
+}
+
+// The facility's hook for a new picture, on the program's thread: wakes the main thread, with one
+// wake-up on its way at a time however often the program draws.
+void wakeForNewPicture() {
+    if (!theBackend->wakePending.exchange(true)) wakeMainThread(*theBackend);
+}
+
+// The main thread, woken by the program thread: a new picture may wait (or the program ended).
+void wokenForPicture(Backend& b) {
+    b.wakePending = false;
+    b.mustRefresh = true;
+}
+
+// Opens the pipe the main thread sleeps on beside the display's connection, where that is X11's.
+void useWakePipe(Backend& b) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(b.window, &info) || info.subsystem != SDL_SYSWM_X11 || pipe(b.wakePipe) != 0) return;
+    for (const int end : b.wakePipe) fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+    b.displayFd = ConnectionNumber(info.info.x11.display);
 }
 
 std::string windowTitle(const char* programPath) {
@@ -191,12 +224,36 @@ void handleEvent(Backend& b, const SDL_Event& e) {
             break;
         }
         default:
-            if (e.type == b.wakeEvent) {
-                b.wakePending = false;
-                b.mustRefresh = true;
-            }
+            if (e.type == b.wakeEvent) wokenForPicture(b);
             break;
     }
+}
+
+// Handles every event there is, until SDL finds no more: handling one (full screen) can make SDL
+// read further events from the display, which a poll of the display's connection would not see.
+void takeEvents(Backend& b) {
+    SDL_Event e;
+    for (bool handled = true; handled;) {
+        handled = false;
+        SDL_PumpEvents();
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+            handleEvent(b, e);
+            handled = true;
+        }
+    }
+}
+
+// Sleeps until an event or a wake-up comes, or `timeoutMs` has passed (-1: no limit). Called right
+// after takeEvents.
+void sleepUntilWoken(Backend& b, int timeoutMs) {
+    if (b.displayFd < 0) {
+        SDL_WaitEventTimeout(nullptr, timeoutMs);  // leaves the event in the queue
+        return;
+    }
+    pollfd sources[] = {{b.displayFd, POLLIN, 0}, {b.wakePipe[0], POLLIN, 0}};
+    poll(sources, 2, timeoutMs);
+    char wakes[16];
+    if (read(b.wakePipe[0], wakes, sizeof wakes) > 0) wokenForPicture(b);
 }
 
 // Copies what changed of the visible page to the window, or shows it again whole if the window
@@ -268,6 +325,7 @@ int runInWindow(const char* programPath, void (*program)(), const WindowIcon* ic
         }
     }
     SDL_StartTextInput();
+    useWakePipe(b);
     theBackend = &b;
     setVisibleChangeHook(wakeForNewPicture);
 
@@ -287,19 +345,16 @@ int runInWindow(const char* programPath, void (*program)(), const WindowIcon* ic
             b.exitStatus = end.status;
         }
         b.programEnded = true;
-        SDL_Event wake{};
-        wake.type = b.wakeEvent;
-        SDL_PushEvent(&wake);
+        wakeMainThread(b);
     });
 
-    // Sleeps until an event comes; a wanted refresh waits only for the rest of its 10 ms.
-    while (!b.programEnded) {
+    // Takes every event there is, then sleeps until the next one or a wake-up; a wanted refresh
+    // waits only for the rest of its 10 ms.
+    for (;;) {
+        takeEvents(b);
+        if (b.programEnded) break;
         const int untilRefresh = static_cast<int>(b.lastRefresh + REFRESH_MS - SDL_GetTicks());
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, b.mustRefresh ? std::clamp(untilRefresh, 0, REFRESH_MS) : -1)) {
-            do handleEvent(b, e);
-            while (SDL_PollEvent(&e));
-        }
+        sleepUntilWoken(b, b.mustRefresh ? std::clamp(untilRefresh, 0, REFRESH_MS) : -1);
         if (b.mustRefresh && static_cast<int>(SDL_GetTicks() - b.lastRefresh) >= REFRESH_MS) refresh(b);
     }
     programThread.join();
@@ -307,6 +362,8 @@ int runInWindow(const char* programPath, void (*program)(), const WindowIcon* ic
     signalWatch.join();
     setVisibleChangeHook(nullptr);
     theBackend = nullptr;
+    for (const int end : b.wakePipe)
+        if (end >= 0) close(end);
     SDL_FreeSurface(b.page);
     SDL_DestroyWindow(b.window);
     SDL_Quit();

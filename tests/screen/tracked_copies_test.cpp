@@ -178,3 +178,24 @@ TEST(RowMarks, BlocksOfColumnsHoldTheirEndsAndNoMore) {
                  {624, 639, std::uint64_t{1} << 39}, {0, 639, WHOLE_ROW}, {600, 639, 0b111ull << 37}};
     for (const auto& c : cases) EXPECT_EQ(blocksOf(c.first, c.last), c.blocks) << c.first << ".." << c.last;
 }
+
+// What the program's frames at rest rely on to leave the pages as they are: the count changes with
+// every drawing and every copy that changes a page, and with nothing else.
+TEST_F(TrackedCopiesTest, PageChangesCountWhatChangesAPageAndNothingElse) {
+    paintBackground();
+    copyPage(0, 1);
+    const std::uint64_t start = pageChanges();
+    copyPage(0, 1);
+    setPages(1, 1);
+    Image image;
+    captureImage(0, 0, 9, 9, image);
+    EXPECT_EQ(pageChanges(), start) << "a copy of the same rows, a choice of pages or a capture counted";
+    fillBox(5, 5, 5, 5, RED);
+    const std::uint64_t drawn = pageChanges();
+    EXPECT_GT(drawn, start) << "drawing";
+    copyPage(0, 1);
+    const std::uint64_t copied = pageChanges();
+    EXPECT_GT(copied, drawn) << "a copy that puts back the background";
+    restoreDrawingState(saveDrawingState());
+    EXPECT_GT(pageChanges(), copied) << "pages put back";
+}
