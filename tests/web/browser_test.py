@@ -496,11 +496,22 @@ def graphs_follow(page, what):
         time.sleep(0.05)
 
 
+# A script for the page: keeps every text the live region for screen readers is given, with its time.
+KEEP_NEWS = """(() => {
+  window.news = [];
+  const region = document.getElementById("picture-news");
+  new MutationObserver(() => news.push([performance.now(), region.textContent]))
+    .observe(region, {childList: true, characterData: true, subtree: true});
+  return true;
+})()"""
+
+
 @test
 def the_graphs_show_the_reflection_at_the_wall_and_follow_the_frame_shown():
     run = run_hashes("wall-sine", 80)
     with program() as page:
         page.shows(golden("rest-none"))
+        page.browser.evaluate(KEEP_NEWS)
         page.click_element("graphs-button")
         page.type("ws")
         # The sine reaches the wall in the run's frame 22; back at the marked particle 9 it pulls it
@@ -530,6 +541,12 @@ def the_graphs_show_the_reflection_at_the_wall_and_follow_the_frame_shown():
             assert part in text, "%r not in the picture's text %r" % (part, text)
         page.browser.wait_for("(e => e.getAttribute('aria-live') === 'polite' && e.textContent.includes('Standbild bei Bild %d'))"
                               "(document.getElementById('picture-news'))" % number, what="Standbild told")
+        news = page.browser.evaluate("news")
+        told = " ".join(text for _, text in news)
+        for part in ("Anregung gestartet: Sinus.", "Die Welle erreicht die Wand und wird zurückgeworfen."):
+            assert part in told, "%r not told: %r" % (part, told)
+        gaps = [b[0] - a[0] for a, b in zip(news, news[1:])]
+        assert all(gap >= 1990 for gap in gaps), "told more often than every two seconds: %s" % news
 
 
 # A script for the page: keeps each download's name and data instead of letting the browser save it.
