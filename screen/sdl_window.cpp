@@ -55,7 +55,7 @@ struct Backend {
     std::atomic<bool> wakePending{false};  // a wake-up for a new picture is on its way
     // On X11 the main thread sleeps in poll() on the display's connection and on a pipe that the
     // program thread wakes it with (a byte a wake-up): SDL's own wake-up, an event pushed, sends a
-    // message through the display server each time, which costs a frame more than its drawing.
+    // message through the display server each time, which costs about as much as drawing a frame.
     // Elsewhere (displayFd -1) the main thread sleeps in SDL and is woken with wakeEvent.
     int displayFd = -1;
     int wakePipe[2] = {-1, -1};       // read end, write end; both non-blocking

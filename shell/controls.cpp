@@ -106,9 +106,9 @@ bool hitsInfoButton(std::int32_t x, std::int32_t y) {
 }
 
 void handleInput(Program& p) {
-    p.frameKey = pollKey();
-    if (p.frameKey == CLOSE_KEY) endProgram(0);
-    handleGivenInput(p, p.frameKey, pollMouse());
+    const std::string key = pollKey();
+    if (key == CLOSE_KEY) endProgram(0);
+    handleGivenInput(p, key, pollMouse());
 }
 
 void handleGivenInput(Program& p, const std::string& key, MouseState mouse) {
