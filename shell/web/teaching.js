@@ -617,7 +617,10 @@
   };
   const keptFrames = (first, last) => {
     const frames = [];
-    for (let n = first; n <= last; n++) if (frameAt(n)) frames.push(frameAt(n));
+    for (let n = first; n <= last; n++) {
+      const frame = frameAt(n);
+      if (frame) frames.push(frame);
+    }
     return frames;
   };
   const densities = frame => {
