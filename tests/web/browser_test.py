@@ -320,17 +320,22 @@ def stands_still(page, number, picture, what):
         assert frame_shown(page) == [number, picture], "%s: %s, not frame %d as expected" % (what, frame_shown(page)[0], number)
 
 
+def freeze_among(page, pictures):
+    """Waits until the picture is one of `pictures` (of a sine that runs), then lets time stand still."""
+    deadline = time.time() + 10
+    while page.picture() not in pictures:
+        assert time.time() < deadline, "the sine against the wall did not run"
+    page.click_element("freeze")
+    page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="Weiter")
+
+
 @test
 def standbild_steps_back_and_forward_exactly_and_weiter_goes_on():
     run = run_hashes("wall-sine", 80)
     with program() as page:
         page.shows(golden("rest-none"))
         page.type("ws")
-        deadline = time.time() + 10
-        while page.picture() not in run[20:60]:
-            assert time.time() < deadline, "the sine against the wall did not run"
-        page.click_element("freeze")
-        page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="Weiter")
+        freeze_among(page, run[20:60])
         time.sleep(0.1)
         number, picture = frame_shown(page)
         i = run.index(picture, 20)
@@ -516,11 +521,7 @@ def the_graphs_show_the_reflection_at_the_wall_and_follow_the_frame_shown():
         page.type("ws")
         # The sine reaches the wall in the run's frame 22; back at the marked particle 9 it pulls it
         # to the left from about frame 36 on.
-        deadline = time.time() + 10
-        while page.picture() not in run[50:70]:
-            assert time.time() < deadline, "the sine against the wall did not run"
-        page.click_element("freeze")
-        page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="Weiter")
+        freeze_among(page, run[50:70])
         number, picture = graphs_follow(page, "standing still")
         series = page.browser.evaluate("Module.graphsDrawn.zeitverlauf")
         assert series["frames"][-1] == number and len(series["values"]) == len(series["frames"]) >= 60, series["frames"][-5:]
