@@ -542,9 +542,14 @@ def the_graphs_show_the_reflection_at_the_wall_and_follow_the_frame_shown():
             assert part in text, "%r not in the picture's text %r" % (part, text)
         page.browser.wait_for("(e => e.getAttribute('aria-live') === 'polite' && e.textContent.includes('Standbild bei Bild %d'))"
                               "(document.getElementById('picture-news'))" % number, what="Standbild told")
+        page.click_element("freeze")  # "Weiter"
+        page.browser.wait_for("news.some(n => n[1].includes('Die Zeit läuft weiter ab Bild'))", what="Weiter told")
         news = page.browser.evaluate("news")
         told = " ".join(text for _, text in news)
-        for part in ("Anregung gestartet: Sinus.", "Die Welle erreicht die Wand und wird zurückgeworfen."):
+        went_on = int(re.search(r"Die Zeit läuft weiter ab Bild (\d+)", told).group(1))
+        assert number - 3 <= went_on < number, "went on at frame %d, not from frame %d shown" % (went_on, number - 3)
+        for part in ("Schallempfänger: Wand.", "Anregung gestartet: Sinus.",
+                     "Die Welle erreicht die Wand und wird zurückgeworfen."):
             assert part in told, "%r not told: %r" % (part, told)
         gaps = [b[0] - a[0] for a, b in zip(news, news[1:])]
         assert all(gap >= 1990 for gap in gaps), "told more often than every two seconds: %s" % news
