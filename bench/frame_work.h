@@ -3,7 +3,7 @@
 // One frame of the running program without its input polling and without its sleep: the background
 // copy, the drive and the step, 308 balls and the marker, the two plates, and the copy to the display.
 
-#include "shell/program.h"
+#include "program/program.h"
 #include "view/frame.h"
 #include "view/scene.h"
 

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "shell/stepping.h"
+#include "page/stepping.h"
 #include "view/scene.h"
 
 namespace {

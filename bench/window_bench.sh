@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 cpu_seconds=${2:-10}
 source "$here/../tests/window/lib.sh"
-program=$build/shell/schallausbreitung picture_tool=$build/tests/picture_tool send_close=$build/tests/send_close
+program=$build/desktop/schallausbreitung picture_tool=$build/tests/picture_tool send_close=$build/tests/send_close
 golden=$here/../tests/golden
 probe=$build/bench/latency_probe
 

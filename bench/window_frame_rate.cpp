@@ -56,5 +56,5 @@ int main(int argc, char** argv) {
     if (argc > 1) seconds = std::atoi(argv[1]);
     for (int i = 2; i < argc; ++i) delays.push_back(std::atoi(argv[i]));
     if (delays.empty()) delays.push_back(1);
-    return runInWindow(argv[0], measure);
+    return runInWindow({"window_frame_rate"}, measure);
 }

@@ -29,9 +29,9 @@ void windowActivated(bool active);
 // poll and wait of the program's thread ends the program with status 0, a wait in progress at once.
 void requestEnd();
 
-// The window asks the program to go back to an earlier frame: the program's next poll or the end
-// of its wait in progress throws GoBackRequested, once.
-void requestGoBack();
+// The window asks the program to leave what it is doing: the program's next poll or the end of its
+// wait in progress throws ProgramInterrupted, once.
+void requestInterrupt();
 
 // Installs `hook` (or none, with nullptr), called whenever what the window shows may have changed:
 // after drawing on the visible page, a copy that changes it, or a change of the visible page. It is

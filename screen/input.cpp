@@ -9,12 +9,12 @@ constexpr std::size_t KEY_QUEUE_LENGTH = 15;
 constexpr int QUIET_POLL_WAIT_MS = 50;
 
 // Ends the program's thread once the system has asked it to end, and leaves what the program is
-// doing once the window has asked for an earlier frame; the caller holds the lock.
+// doing once the window has asked it to (requestInterrupt); the caller holds the lock.
 void leaveIfRequested(ScreenState& s) {
     if (s.endRequested) throw ProgramEnded{0};
-    if (s.goBackRequested) {
-        s.goBackRequested = false;
-        throw GoBackRequested{};
+    if (s.interruptRequested) {
+        s.interruptRequested = false;
+        throw ProgramInterrupted{};
     }
 }
 
@@ -150,10 +150,10 @@ void windowActivated(bool active) {
     noteReport(s);
 }
 
-void requestGoBack() {
+void requestInterrupt() {
     ScreenState& s = screenState();
     Lock lock(s.lock);
-    s.goBackRequested = true;
+    s.interruptRequested = true;
 }
 
 void requestEnd() {

@@ -59,14 +59,11 @@ struct ProgramEnded {
 };
 
 // Thrown by the program's polls and waits once the window has asked the program to leave what it
-// is doing and go back to an earlier frame (requestGoBack); whoever runs the frames catches it and
-// puts the program into that frame's state. Only the browser page asks, when a learner steps back
-// in time and goes on from there.
-struct GoBackRequested {};
+// is doing (requestInterrupt); whoever runs the program catches it and says where it goes on.
+struct ProgramInterrupted {};
 
 // Everything drawing reads and changes: the pages, the selected work and visible pages, the text
-// cursor and colours. Taken aside and put back whole by the browser page's stepping through time,
-// which draws earlier frames with the program's own drawing code.
+// cursor and colours. Taken aside and put back whole by whoever draws other pictures in between.
 struct DrawingState {
     std::vector<Rgb32> pages;  // PAGE_COUNT pages of SCREEN_HEIGHT rows of SCREEN_WIDTH pixels
     std::int32_t workPage = 0, visiblePage = 0;

@@ -105,13 +105,6 @@ void useWakePipe(Backend& b) {
     b.displayFd = ConnectionNumber(info.info.x11.display);
 }
 
-std::string windowTitle(const char* programPath) {
-    std::string name = programPath ? programPath : "";
-    if (const auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
-    if (const auto dot = name.find_last_of('.'); dot != std::string::npos) name.erase(dot);
-    return name;
-}
-
 // The key without a character that an SDL key code stands for, if the facility reports it. Keys
 // that type a character arrive as text input instead.
 std::optional<NamedKey> namedKeyOf(SDL_Keycode key) {
@@ -287,7 +280,7 @@ void refresh(Backend& b) {
 
 }  // namespace
 
-int runInWindow(const char* programPath, void (*program)(), const WindowIcon* icon) {
+int runInWindow(const WindowSetup& setup, void (*program)()) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // the close button is a key, not the end
     // The window system's own framebuffer: an accelerated one would make SDL re-create the window
     // (losing the pointer's enter and leave events) and costs more than a 640 x 480 copy.
@@ -305,7 +298,7 @@ int runInWindow(const char* programPath, void (*program)(), const WindowIcon* ic
         return 1;
     }
     Backend b;
-    b.window = SDL_CreateWindow(windowTitle(programPath).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    b.window = SDL_CreateWindow(setup.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 SCREEN_WIDTH, SCREEN_HEIGHT, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     // RGB888 is 0x00RRGGBB with the top byte ignored: the alpha byte of a page is never shown.
     b.page = SDL_CreateRGBSurfaceWithFormatFrom(b.scaled.data(), SCREEN_WIDTH, SCREEN_HEIGHT, 32, SCREEN_WIDTH * 4,
@@ -316,7 +309,7 @@ int runInWindow(const char* programPath, void (*program)(), const WindowIcon* ic
         SDL_Quit();
         return 1;
     }
-    if (icon) {
+    if (const WindowIcon* icon = setup.icon) {
         if (SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon->pixels), icon->width,
                                                                       icon->height, 32, icon->width * 4,
                                                                       SDL_PIXELFORMAT_ARGB8888)) {

@@ -59,6 +59,6 @@ void resetScreenState() {
     s.windowActive = false;
     s.keyPollMark = s.mousePollMark = NO_POLL_MARK;
     s.endRequested = false;
-    s.goBackRequested = false;
+    s.interruptRequested = false;
     s.host = &realTimeHost;
 }

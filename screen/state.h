@@ -52,7 +52,7 @@ struct ScreenState {
     std::uint64_t keyPollMark = NO_POLL_MARK;     // `reports` at the last pollKey, unless a wait came after
     std::uint64_t mousePollMark = NO_POLL_MARK;   // the same for pollMouse
     bool endRequested = false;                    // the system asked the program to end (requestEnd)
-    bool goBackRequested = false;                 // the window asked for an earlier frame (requestGoBack)
+    bool interruptRequested = false;              // the window asked the program to leave what it does (requestInterrupt)
 
     Host* host = nullptr;
 };

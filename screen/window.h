@@ -1,7 +1,8 @@
 #pragma once
 
-// The window backend: an SDL2 window that shows the facility's visible page and feeds its event
-// side. Nothing outside screen/sdl_window.cpp sees SDL.
+// The window backend: a window that shows the facility's visible page and feeds its event side; on
+// the desktop an SDL2 window (sdl_window.cpp, the one file that sees SDL), in the browser a canvas
+// on a page (web/web_window.cpp).
 
 #include <cstdint>
 
@@ -11,12 +12,19 @@ struct WindowIcon {
     const std::uint32_t* pixels;
 };
 
-// Opens the 640 x 480 window, titled with the program file's name (`programPath` without its
-// directory, cut before its last full stop) and with `icon` if given, and runs `program` on a
-// thread of its own while the calling thread, which must be the process's main thread, keeps the
-// window refreshed and collects its events. F11 and Alt+Enter switch between the window and full
-// screen, where the page is shown at the largest whole scale that fits, centred on black. SIGTERM,
-// SIGINT and SIGHUP end the program in every state, as endProgram(0) would (requestEnd). Returns
-// the status the program passed to endProgram (0 if it simply returned), once the window is closed;
-// returns 1 at once if no window could be opened.
-int runInWindow(const char* programPath, void (*program)(), const WindowIcon* icon = nullptr);
+// What the program tells its window of itself.
+struct WindowSetup {
+    const char* title;                  // the window's title (the page's, in the browser)
+    const char* pictureName = "";       // the picture's name for screen readers, where a window gives one (the page)
+    const WindowIcon* icon = nullptr;   // the window's icon, where a window shows one (the desktop)
+};
+
+// Opens the 640 x 480 window as `setup` says and runs `program` on a thread of its own while the
+// calling thread, which must be the process's main thread, keeps the window refreshed and collects
+// its events. F11 and Alt+Enter switch between the window and full screen, where the page is shown
+// at the largest whole scale that fits, centred on black. SIGTERM, SIGINT and SIGHUP end the
+// program in every state, as endProgram(0) would (requestEnd). Returns the status the program
+// passed to endProgram (0 if it simply returned), once the window is closed; returns 1 at once if
+// no window could be opened. In the browser the program runs on the page's one thread instead,
+// and again after each end when the user asks; the call never returns there.
+int runInWindow(const WindowSetup& setup, void (*program)());

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/icon.h"
+#include "program/icon.h"
 
 int main(int argc, char** argv) {
     const int size = argc == 3 ? std::atoi(argv[1]) : 0;

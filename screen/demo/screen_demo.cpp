@@ -29,7 +29,7 @@ void drawKnownPicture() {
     floodFill(320, 165, 0x00FF8000, 0);
     setTextColours(0xFF000000, 0x00FFFFAA);
     locateText(2, 4);
-    printText("schallausbreitung \x84 \x10\x11 0123456789", true);
+    printText("screen demo \x84 \x10\x11 0123456789", true);
     drawText(500, 400, "ABC");
 }
 
@@ -80,5 +80,5 @@ void demo() {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--dump") == 0) dumpPath = argv[2];
-    return runInWindow(argv[0], demo);
+    return runInWindow({"screen_demo", "Bildschirm-Demo"}, demo);
 }

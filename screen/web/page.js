@@ -1,12 +1,35 @@
 // The page around the program's canvas: the toolbar, where the canvas stands, the page's events
 // turned into calls of the window backend (web_window.cpp), the waits of the program, and putting
-// pictures on the canvas. Runs before the program starts; the backend calls the Module.web*
-// functions below.
+// pictures on the canvas. Runs before the program starts.
+//
+// The page's hooks, all on Module and all defined here. The backend calls the first group; a
+// program's tools on the page (scripts linked with the program) use the second, and may run before
+// or after this script, so lists are made by whoever comes first:
+//
+// | hook                                | what it is                                                          |
+// |-------------------------------------|---------------------------------------------------------------------|
+// | webListen(title, name, w, h, key, n)| names the page and its w x h picture, connects the events (once)    |
+// | webWait(ms, forInput)               | the program's wait: a promise, ended at its deadline or by input    |
+// | webPictureChanged()                 | the visible page changed: show it at the next animation frame       |
+// | webShowRows(rgba, width, first, n)  | puts n rows of RGBA pixels on the canvas from row `first` on        |
+// | webSyncFocus()                      | tells the backend whether the page has the focus (at each start)    |
+// | webEndedUntilRestart()              | greys the picture, offers "Neu starten": a promise                  |
+// | webOnWait (list)                    | each called at the start of each of the program's waits            |
+// | webOnPicture (list)                 | each called after each picture put on the canvas (or found the same)|
+// | webOnEnd (list)                     | each called with true when the program has ended, false on restart  |
+// | webButtonKeys                       | the keys a button keeps from the program (Tab, Enter, Space)        |
+// | webToolbarKeys (list)               | the keys a control of the toolbar keeps: a button's, and a tool's   |
+// | webStandStill(now, endWaitNow)      | lets time stand still, or go on (the wait in progress ends at once) |
+// | webTimeStandsStill()                | whether time stands still                                           |
+// | webPicturePending()                 | whether a changed picture waits for the next animation frame        |
+// | webPictureArea(area, ratio, size)   | set by a tool that keeps a part of the window beside the picture    |
+// | webPlacePicture()                   | places the picture anew (a tool's part changed)                     |
+// | webCanvas, webStats                 | the canvas; counts for the benchmarks and tests                     |
 
 (() => {
   "use strict";
   const stats = {waits: 0, lastWaitMs: 0, firstPictureMs: 0, pictures: 0};
-  Module.webStats = stats;  // read by the benchmarks and tests
+  Module.webStats = stats;
 
   // -- Waiting. A wait ends at its deadline, or at the next input event when it waits for input.
   // Browsers hold a timer nested in another to at least 4 ms and let it run late, so waits of 4 ms
@@ -58,7 +81,7 @@
   // A window message is the quickest such turn in WebKit (a MessageChannel takes ten times as long).
   // Firefox puts such messages before its drawing, so while a picture has waited for an animation
   // frame longer than a frame lasts, the turn is taken after the next animation frame instead.
-  const TURN = "schallausbreitung-turn";
+  const TURN = "screen-page-turn";
   const FRAME_MS = 16;
   const turns = [];
   window.addEventListener("message", event => {
@@ -144,8 +167,8 @@
     Module._webPresent();
     for (const hook of Module.webOnPicture) hook();
   };
-  Module.webShowRows = (rgba, firstRow, rowCount) => {
-    context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), 640, rowCount),
+  Module.webShowRows = (rgba, width, firstRow, rowCount) => {
+    context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, rowCount),
                          0, firstRow);
     stats.pictures++;
     if (!stats.firstPictureMs) stats.firstPictureMs = performance.now();
@@ -217,7 +240,7 @@
       return true;
     }
   })();
-  let fullScreenButton;
+  const fullScreenButton = document.getElementById("fullscreen");
   const elsewhere = () => {
     let opened = null;
     try {
@@ -235,25 +258,32 @@
       elsewhere();
     }
   };
-  const fullScreenChanged = () => {
+  const labelFullScreenButton = () => {
     fullScreenButton.textContent = fullScreen.element() ? "Vollbild beenden" : "Vollbild";
+  };
+  labelFullScreenButton();
+  const fullScreenChanged = () => {
+    labelFullScreenButton();
     layout();
   };
 
-  // -- Hooks for the page's tools that the program adds (scripts linked after this one): each is
-  // told of the program's waits and of its end, and may let time stand still.
-  Module.webOnWait = Module.webOnWait || [];  // called at the start of each of the program's waits
-  Module.webOnEnd = Module.webOnEnd || [];    // called with true when the program has ended, false when it starts afresh
-  // Lets time stand still, or go on; when it goes on with `endWaitNow`, the program's wait in
-  // progress ends at once instead of running out the time it had left.
+  // -- Hooks for the program's tools on the page (see the table at the top): each is told of the
+  // program's waits and of its end, and may let time stand still.
+  Module.webOnWait = Module.webOnWait || [];
+  Module.webOnEnd = Module.webOnEnd || [];
+  // The keys a button keeps from the program, and those a control of the toolbar keeps: a button's
+  // and a tool's own.
+  Module.webButtonKeys = ["Tab", "Enter", " "];
+  Module.webToolbarKeys = (Module.webToolbarKeys || []).concat(Module.webButtonKeys);
+  // When time goes on with `endWaitNow`, the program's wait in progress ends at once instead of
+  // running out the time it had left.
   Module.webStandStill = (now, endWaitNow) => {
     frozen = now;
     resume(endWaitNow);
   };
   Module.webTimeStandsStill = () => frozen;
-  // Tools that follow the picture: called after each picture put on the canvas (or found the same).
   Module.webOnPicture = Module.webOnPicture || [];
-  Module.webPicturePending = () => framePending;  // whether a changed picture waits for the next animation frame
+  Module.webPicturePending = () => framePending;
   // A tool that keeps a part of the window beside the picture sets Module.webPictureArea(area,
   // ratio, pictureSize): given the picture area ([left, top, width, height] in device pixels), the
   // device pixel ratio and pictureSize above, it returns the part for the picture. It calls
@@ -276,12 +306,15 @@
     if (inputArrived && !standing()) inputArrived();
   };
 
-  Module.webListen = (keyName, size) => {
+  Module.webListen = (title, pictureName, width, height, keyName, size) => {
+    document.title = title;
     canvas = document.getElementById("canvas");
+    canvas.setAttribute("aria-label", pictureName);
+    canvas.width = width;
+    canvas.height = height;
     context = canvas.getContext("2d");
     Module.webCanvas = canvas;
     const toolbar = document.getElementById("toolbar");
-    fullScreenButton = document.getElementById("fullscreen");
     if (!fullScreen.enabled() && !inFrame) fullScreenButton.hidden = true;
     fullScreenButton.addEventListener("click", toggleFullScreen);
     document.addEventListener("fullscreenchange", fullScreenChanged);
@@ -293,9 +326,8 @@
 
     // A key typed on the picture (or anywhere but on a control of the toolbar) is the program's;
     // the toolbar's controls keep the keys they work with.
-    const CONTROL_KEYS = ["Tab", "Enter", " ", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End"];
     window.addEventListener("keydown", event => {
-      if (toolbar.contains(event.target) && CONTROL_KEYS.includes(event.key)) return;
+      if (toolbar.contains(event.target) && Module.webToolbarKeys.includes(event.key)) return;
       if (event.key === "F11" || (event.key === "Enter" && event.altKey)) toggleFullScreen();
       // Browser shortcuts (Ctrl, Cmd, Alt with a key) stay the browser's; AltGr types characters.
       const typing = event.getModifierState("AltGraph");

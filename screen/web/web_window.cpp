@@ -2,7 +2,7 @@
 // into a <canvas>, the page's events feed the facility's event side, and the program runs on the
 // page's one thread. Its waits and repeated polls suspend it (Asyncify) and give the browser its
 // turn, so the program keeps its own loop. The page around the canvas (page.html, page.js) does the
-// browser's part; nothing outside this folder sees the browser.
+// browser's part; nothing else of the facility sees the browser.
 
 #include <emscripten.h>
 
@@ -27,17 +27,20 @@ EM_ASYNC_JS(void, webWait, (int ms, int forInput), { await Module.webWait(ms, fo
 // Asks for the next animation frame to show the visible page, once however often it changes.
 EM_JS(void, webPictureChanged, (), { Module.webPictureChanged(); });
 
-// Puts `rowCount` rows of 640 RGBA pixels on the canvas, from row `firstRow` on.
-EM_JS(void, webShowRows, (const void* rgba, int firstRow, int rowCount), {
-    Module.webShowRows(HEAPU8.subarray(rgba, rgba + rowCount * 640 * 4), firstRow, rowCount);
+// Puts `rowCount` rows of `width` RGBA pixels on the canvas, from row `firstRow` on.
+EM_JS(void, webShowRows, (const void* rgba, int width, int firstRow, int rowCount), {
+    Module.webShowRows(HEAPU8.subarray(rgba, rgba + rowCount * width * 4), width, firstRow, rowCount);
 });
 
 // Greys the last picture and offers a fresh start; returns when "Neu starten" has been clicked.
 EM_ASYNC_JS(void, webEndedUntilRestart, (), { await Module.webEndedUntilRestart(); });
 
-// Connects the page's events to the exported functions below; a pressed key's name is handed over
-// in `keyName` (`size` bytes). Called once.
-EM_JS(void, webListen, (char* keyName, int size), { Module.webListen(keyName, size); });
+// Names the page and its picture of width x height pixels, and connects the page's events to the
+// exported functions below; a pressed key's name is handed over in `keyName` (`size` bytes).
+// Called once.
+EM_JS(void, webListen, (const char* title, const char* pictureName, int width, int height, char* keyName, int size), {
+    Module.webListen(UTF8ToString(title), UTF8ToString(pictureName), width, height, keyName, size);
+});
 
 // Tells the facility whether the page has the keyboard's focus now.
 EM_JS(void, webReportFocus, (), { Module.webSyncFocus(); });
@@ -98,7 +101,7 @@ EMSCRIPTEN_KEEPALIVE void webPresent() {
         const Rgb32 p = backend.shown[i];  // 0xAARRGGBB; the canvas wants R, G, B, A
         backend.rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
     }
-    webShowRows(&backend.rgba[begin], band.first, band.last - band.first + 1);
+    webShowRows(&backend.rgba[begin], SCREEN_WIDTH, band.first, band.last - band.first + 1);
 }
 
 // Fits the picture into an area of width x height device pixels: at the largest whole scale that
@@ -161,8 +164,8 @@ EMSCRIPTEN_KEEPALIVE void webActivated(int active) {
 
 // The program runs until it ends; the page then shows its last picture greyed with "Neu starten",
 // which runs it afresh. Never returns: a browser tab is closed by its user.
-int runInWindow(const char*, void (*program)(), const WindowIcon*) {
-    webListen(keyName, sizeof keyName);
+int runInWindow(const WindowSetup& setup, void (*program)()) {
+    webListen(setup.title, setup.pictureName, SCREEN_WIDTH, SCREEN_HEIGHT, keyName, sizeof keyName);
     for (;;) {
         resetScreenState();
         setHost(browserHost);

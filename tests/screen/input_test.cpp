@@ -163,15 +163,15 @@ TEST_F(InputTest, AnEndRequestEndsTheProgramAtItsNextPollOrWaitWithStatusZero) {
     EXPECT_EQ(endsWith([] { sleepMs(20); }), -1) << "a fresh facility has no end request";
 }
 
-TEST_F(InputTest, AGoBackRequestLeavesTheWaitInProgressOrTheNextPollOnce) {
-    host.at(10, [] { requestGoBack(); });
-    EXPECT_THROW(sleepMs(32), GoBackRequested) << "thrown when the wait in progress ends";
+TEST_F(InputTest, AnInterruptLeavesTheWaitInProgressOrTheNextPollOnce) {
+    host.at(10, [] { requestInterrupt(); });
+    EXPECT_THROW(sleepMs(32), ProgramInterrupted) << "thrown when the wait in progress ends";
     EXPECT_EQ(host.nowMs(), 32);
     EXPECT_NO_THROW(sleepMs(5)) << "once only";
-    requestGoBack();
-    EXPECT_THROW(pollKey(), GoBackRequested);
-    requestGoBack();
-    EXPECT_THROW(pollMouse(), GoBackRequested);
+    requestInterrupt();
+    EXPECT_THROW(pollKey(), ProgramInterrupted);
+    requestInterrupt();
+    EXPECT_THROW(pollMouse(), ProgramInterrupted);
     queueKey("x");
     EXPECT_EQ(pollKey(), "x") << "the keys stay queued";
 }

@@ -12,7 +12,7 @@
 #include <unordered_set>
 
 #include "tests/support/headless_program.h"
-#include "shell/controls.h"
+#include "program/controls.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "screen/virtual_host.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "tests/support/screen_test.h"
 
 class HeadlessProgram {

@@ -3,6 +3,7 @@
 // The program's start-up, its frame loop and the scene set-up it shares with the controls.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,10 @@
 #include "view/frame.h"
 #include "view/sprites.h"
 
-struct KeptFrames;
+// The pause after each frame: a power of two from the fastest to the slowest, the start's between.
+constexpr std::int32_t FASTEST_FRAME_DELAY_MS = 1;
+constexpr std::int32_t START_FRAME_DELAY_MS = 32;
+constexpr std::int32_t SLOWEST_FRAME_DELAY_MS = 1024;
 
 // What a frame took that shapes the scene, as a link to the scene can say it: one of the program's
 // keys "r", "l", "s", "w", "m", and the row button a click acted on, among the source's, the speed's
@@ -25,20 +29,23 @@ struct FrameInput {
 struct Program {
     ParticleChain chain{};
     Sprites sprites;
-    std::int32_t frameDelayMs = 0;  // slept after each frame: a power of two from 1 to 1024
+    std::int32_t frameDelayMs = 0;  // slept after each frame
     std::string frameKey;           // the key taken at the start of the current frame
     FrameInput frameInput;          // what the current frame took that shapes the scene
-    bool sceneRedrawn = false;      // restartScene ran since the last frame was drawn
+    bool sceneRedrawn = false;      // restartScene ran since the last frame
     bool quietFrame = false;        // the current frame took neither a key nor a click
     FramePlacement shownPlacement;  // where the last frame drawn put the moving parts
     // pageChanges() once the last frame drawn was shown, if it was a quiet one: only then does its
     // picture hold nothing but the background and the moving parts (a key or a click may draw more).
     std::optional<std::uint64_t> pageChangesShown;
     bool betweenFrames = false;     // the wait after a frame is running
-    KeptFrames* kept = nullptr;     // where each frame is kept (the browser page's stepping), if anywhere
+    // Called in every frame once its state is final: after the chain's step and the frame's input,
+    // before the moving parts are drawn on the work page (which then holds what they are drawn on).
+    // For whoever keeps the frames (the browser page's stepping through time); none on the desktop.
+    std::function<void(const Program&)> onFrame;
 };
 
-// Opens the screen, builds the sprites, sets the frame delay to 32 ms and sets up the scene
+// Opens the screen, builds the sprites, sets the start's frame delay and sets up the scene
 // without a barrier.
 void startProgram(Program& program);
 

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "shell/stepping.h"
+#include "page/stepping.h"
 #include "tests/support/motion_runs.h"
 #include "tests/support/png_io.h"
 
@@ -11,13 +11,13 @@ namespace {
 
 // The headless program with every frame kept from its start on.
 struct SteppedProgram : HeadlessProgram {
-    SteppedProgram() { program.kept = &stepping.kept; }
+    SteppedProgram() { keepEachFrame(program, stepping); }
     Stepping stepping;
 
     void show(int number) { showFrame(program, stepping, number); }
     // Runs a frame, and goes back to the frame shown when the frame is left for it.
     void frameGoingBack() {
-        EXPECT_THROW(frame(), GoBackRequested);
+        EXPECT_THROW(frame(), ProgramInterrupted);
         goBackToShownFrame(program, stepping);
     }
 };

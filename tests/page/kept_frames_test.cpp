@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/kept_frames.h"
+#include "page/kept_frames.h"
 
 namespace {
 

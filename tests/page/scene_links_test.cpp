@@ -1,7 +1,7 @@
 // Links to a scene: reading and writing them, and the scene a link makes on the headless program.
 
-#include "shell/scene_links.h"
-#include "shell/stepping.h"
+#include "page/scene_links.h"
+#include "page/stepping.h"
 #include "tests/support/headless_program.h"
 #include "view/panel.h"
 
@@ -70,7 +70,7 @@ TEST(SceneLinks, ALinkToAFrameMakesThatFrameAgainWithTheProgramsOwnInputs) {
     {
         HeadlessProgram p;
         Stepping stepping;
-        p.program.kept = &stepping.kept;
+        keepEachFrame(p.program, stepping);
         for (int f = 1; f <= 60; ++f) {
             if (f == 4) p.press("w");
             if (f == 9) p.press("s");
@@ -86,7 +86,7 @@ TEST(SceneLinks, ALinkToAFrameMakesThatFrameAgainWithTheProgramsOwnInputs) {
     }
     HeadlessProgram p;
     Stepping stepping;
-    p.program.kept = &stepping.kept;
+    keepEachFrame(p.program, stepping);
     playSceneLink(p.program, readSceneLink(fragment));
     EXPECT_EQ(stepping.kept.newest, 40);
     EXPECT_EQ(p.program.frameDelayMs, 128);

@@ -1,7 +1,12 @@
 #pragma once
 
-#include "shell/program.h"
+
+#include "program/program.h"
 #include "view/panel.h"
+
+// The keys that shape the scene: each starts a drive or chooses a barrier.
+constexpr char PUSH_RIGHT_KEY = 'r', PUSH_LEFT_KEY = 'l', SINE_KEY = 's', WALL_KEY = 'w', MEMBRANE_KEY = 'm';
+constexpr char SCENE_KEYS[] = {PUSH_RIGHT_KEY, PUSH_LEFT_KEY, SINE_KEY, WALL_KEY, MEMBRANE_KEY};
 
 // Whether a click at (x, y) hits a row button: strictly inside its face's x band and the row's
 // y band, edges excluded.

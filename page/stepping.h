@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "shell/kept_frames.h"
-#include "shell/program.h"
+#include "page/kept_frames.h"
+#include "program/program.h"
 
 struct Stepping {
     KeptFrames kept;
@@ -19,6 +19,9 @@ struct Stepping {
 
 // Starts the program with an empty record and keeps each of its frames from now on.
 void startSteppableProgram(Program& program, Stepping& stepping);
+
+// Keeps each of the program's frames from now on (after the frames kept so far).
+void keepEachFrame(Program& program, Stepping& stepping);
 
 // The number of the frame whose picture is shown: `shown` while stepping, else the newest.
 std::int32_t frameShown(const Stepping& stepping);
@@ -31,9 +34,10 @@ bool canRunNewFrame(const Program& program, const Stepping& stepping);
 void showFrame(Program& program, Stepping& stepping, std::int32_t number);
 
 // "Weiter": returns false when the program goes on as it was (its own picture is shown); else asks
-// the program to go back (requestGoBack) and returns true: the caller ends the program's wait now.
+// the program to leave what it is doing (requestInterrupt) and returns true: the caller ends the
+// program's wait now, and where ProgramInterrupted is caught, goBackToShownFrame follows.
 bool goOn(Stepping& stepping);
 
-// Called where GoBackRequested is caught: drops the frames after the frame shown and puts the
+// Called where ProgramInterrupted is caught after goOn: drops the frames after the frame shown and puts the
 // program and the pages into the state that frame left them in, as between two frames.
 void goBackToShownFrame(Program& program, Stepping& stepping);

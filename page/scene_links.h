@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/program.h"
+#include "program/program.h"
 
 constexpr std::int32_t MOST_LINK_FRAMES = 100000;  // a link runs at most this many frames at once
 
@@ -29,6 +29,10 @@ struct SceneLink {
     bool standAtOnce = false;          // bild=: the frames up to standAt run at once too
     std::vector<std::string> ignored;  // the pairs not understood, as written
 };
+
+// What a link calls the end with `barrier` (ende=) and the source's `drive` (quelle=; empty for none).
+std::string_view endName(BarrierMode barrier);
+std::string_view sourceName(DriveMode drive);
 
 // Reads a link's fragment (without "#", already percent-decoded). Pairs it does not understand are
 // listed in `ignored` and change nothing; the others apply.

@@ -69,6 +69,8 @@
     Home: () => Module._stepFrameOldest(),
     End: () => Module._stepFrameNewest(),
   };
+  // The toolbar keeps these keys from the program: the steps', and the slider's own.
+  Module.webToolbarKeys = (Module.webToolbarKeys || []).concat(Object.keys(STEP_KEYS), ["ArrowUp", "ArrowDown"]);
 
   freezeButton.addEventListener("click", () => standStill(!frozen));
   const buttons = {oldest: STEP_KEYS.Home, back: STEP_KEYS.ArrowLeft, forward: STEP_KEYS.ArrowRight, newest: STEP_KEYS.End};

@@ -1,16 +1,11 @@
-#include "shell/program.h"
+#include "program/program.h"
 
-#include <utility>
-
-#include "shell/controls.h"
-#include "shell/kept_frames.h"
+#include "program/controls.h"
 #include "view/frame.h"
 #include "view/panel.h"
 #include "view/scene.h"
 
 namespace {
-
-constexpr std::int32_t START_FRAME_DELAY_MS = 32;
 
 // Whether the frame about to be drawn is the picture shown already: a quiet frame in which nothing
 // moved and no page changed since the last frame drawn. Its work and display pages hold that
@@ -19,22 +14,21 @@ bool pictureStands(const Program& p, const FramePlacement& placed) {
     return p.quietFrame && placed == p.shownPlacement && pageChanges() == p.pageChangesShown;
 }
 
-// The second step of every frame: the chain moves, the frame is drawn and shown (and kept, where
-// frames are kept).
+// The second step of every frame: the chain moves, the frame is drawn and shown.
 void advanceFrame(Program& p) {
     setPages(WORK_PAGE, DISPLAY_PAGE);  // the controls may have left another page selected
     stepChain(p.chain);
     const FramePlacement placed = placementOf(p.chain);
     const bool stands = pictureStands(p, placed);
     if (p.quietFrame && !stands) copyPage(BACKGROUND_PAGE, WORK_PAGE);  // left to here by startFrame
-    if (p.kept) keepFrameBase(*p.kept, std::exchange(p.sceneRedrawn, false));
+    if (p.onFrame) p.onFrame(p);
+    p.sceneRedrawn = false;
     if (!stands) {
         drawFrame(p.chain, p.sprites);
         copyPage(WORK_PAGE, DISPLAY_PAGE);
         p.shownPlacement = placed;
         p.pageChangesShown = p.quietFrame ? std::optional(pageChanges()) : std::nullopt;
     }
-    if (p.kept) keepFrame(*p.kept, p.chain, p.frameDelayMs, p.frameInput);
 }
 
 }  // namespace

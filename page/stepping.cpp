@@ -1,4 +1,4 @@
-#include "shell/stepping.h"
+#include "page/stepping.h"
 
 #include <algorithm>
 
@@ -30,8 +30,15 @@ void drawKeptFrame(const Program& p, const Stepping& st, std::int32_t number) {
 void startSteppableProgram(Program& p, Stepping& st) {
     clearKeptFrames(st.kept);
     st.live.reset();
-    p.kept = &st.kept;
+    keepEachFrame(p, st);
     startProgram(p);
+}
+
+void keepEachFrame(Program& p, Stepping& st) {
+    p.onFrame = [&kept = st.kept](const Program& frame) {
+        keepFrameBase(kept, frame.sceneRedrawn);
+        keepFrame(kept, frame.chain, frame.frameDelayMs, frame.frameInput);
+    };
 }
 
 std::int32_t frameShown(const Stepping& st) { return st.live ? st.shown : st.kept.newest; }
@@ -58,7 +65,7 @@ void showFrame(Program& p, Stepping& st, std::int32_t number) {
 
 bool goOn(Stepping& st) {
     if (!st.live) return false;
-    requestGoBack();
+    requestInterrupt();
     return true;
 }
 

@@ -1,25 +1,66 @@
-#include "shell/scene_links.h"
+#include "page/scene_links.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "program/controls.h"
 #include "view/panel.h"
 
 namespace {
 
-constexpr std::int32_t START_DELAY_MS = 32;  // the speed at the start, as startProgram sets it
-constexpr std::int32_t MOST_SPEED_STEPS = 5;  // from 32 ms to 1 ms or to 1024 ms
+// The short form's ends and sources, each with the key that chooses or starts it ("ohne" is the
+// scene at the start: no key) and what it makes of the chain.
+struct End {
+    std::string_view name;
+    char key;
+    BarrierMode barrier;
+};
+constexpr End ENDS[] = {{"ohne", 0, BarrierMode::None}, {"membran", MEMBRANE_KEY, BarrierMode::Membrane},
+                        {"wand", WALL_KEY, BarrierMode::Wall}};
+struct Source {
+    std::string_view name;
+    char key;
+    DriveMode drive;
+};
+constexpr Source SOURCES[] = {{"links", PUSH_LEFT_KEY, DriveMode::PushLeft}, {"rechts", PUSH_RIGHT_KEY, DriveMode::PushRight},
+                              {"sinus", SINE_KEY, DriveMode::Sine}};
 
-// The names of the buttons a link can press, by PanelEntry.
-constexpr const char* BUTTON_NAMES[] = {"links", "sinus", "rechts", "langsamer", "schneller", nullptr, nullptr,
-                                        "ohne",  "membran", "wand"};
-constexpr std::string_view KEYS = "rlswm";
+// The buttons a link can press, by name (Pause, Ende and the info button shape no scene).
+constexpr struct {
+    std::string_view name;
+    PanelEntry button;
+} BUTTONS[] = {{"links", PUSH_LEFT_BUTTON},   {"sinus", SINE_BUTTON},         {"rechts", PUSH_RIGHT_BUTTON},
+               {"langsamer", SLOWER_BUTTON},  {"schneller", FASTER_BUTTON},   {"ohne", NO_BARRIER_BUTTON},
+               {"membran", MEMBRANE_BUTTON},  {"wand", WALL_BUTTON}};
 
-bool isKey(std::string_view token) { return token.size() == 1 && KEYS.find(token[0]) != std::string_view::npos; }
+// The entry of `table` named `name`, or of key `key`; nullptr for none.
+template <typename Entry, std::size_t N>
+const Entry* named(const Entry (&table)[N], std::string_view name) {
+    for (const Entry& entry : table)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+template <typename Entry, std::size_t N>
+const Entry* withKey(const Entry (&table)[N], char key) {
+    for (const Entry& entry : table)
+        if (entry.key == key) return &entry;
+    return nullptr;
+}
+
+bool isKey(std::string_view token) {
+    return token.size() == 1 && std::find(std::begin(SCENE_KEYS), std::end(SCENE_KEYS), token[0]) != std::end(SCENE_KEYS);
+}
 
 int buttonNamed(std::string_view name) {
-    for (int b = 0; b < static_cast<int>(std::size(BUTTON_NAMES)); ++b)
-        if (BUTTON_NAMES[b] && name == BUTTON_NAMES[b]) return b;
+    for (const auto& b : BUTTONS)
+        if (b.name == name) return b.button;
     return -1;
+}
+
+std::string_view buttonName(int button) {
+    for (const auto& b : BUTTONS)
+        if (b.button == button) return b.name;
+    return {};
 }
 
 // A whole number from 1 to MOST_LINK_FRAMES, else 0.
@@ -61,9 +102,9 @@ std::vector<FrameInput> readInputs(std::string_view text, bool& understood) {
 
 // The short form's parts, each 0 when not given.
 struct ShortForm {
-    char end = 0;              // 'w' or 'm'
+    char end = 0;                 // the key of one of ENDS
     std::int32_t speedSteps = 0;  // frames on "langsamer" (positive) or "schneller" (negative)
-    char source = 0;           // 'l', 'r' or 's'
+    char source = 0;              // the key of one of SOURCES
 };
 
 std::vector<FrameInput> inputsOf(const ShortForm& form) {
@@ -75,13 +116,26 @@ std::vector<FrameInput> inputsOf(const ShortForm& form) {
     return inputs;
 }
 
-// The speed steps from the start's 32 ms to `ms`, a power of two from 1 to 1024, else false.
+// The frame delay after `steps` frames on a speed button from the start's delay ("langsamer" for
+// positive steps), if each of them changes it; else 0.
+std::int32_t delayAfterSteps(std::int32_t steps) {
+    std::int32_t delay = START_FRAME_DELAY_MS;
+    for (std::int32_t i = 0; i < std::abs(steps); ++i) {
+        if (steps > 0 ? delay >= SLOWEST_FRAME_DELAY_MS : delay <= FASTEST_FRAME_DELAY_MS) return 0;
+        delay = steps > 0 ? delay * 2 : delay / 2;
+    }
+    return delay;
+}
+
+// Sets `steps` to the speed steps from the start's frame delay to `ms`, if it is one of the delays
+// the speed buttons set; else returns false and changes nothing.
 bool speedStepsTo(std::int32_t ms, std::int32_t& steps) {
-    for (std::int32_t n = -MOST_SPEED_STEPS; n <= MOST_SPEED_STEPS; ++n)
-        if ((n >= 0 ? START_DELAY_MS << n : START_DELAY_MS >> -n) == ms) {
-            steps = n;
-            return true;
-        }
+    for (const std::int32_t direction : {1, -1})
+        for (std::int32_t n = 0; const std::int32_t delay = delayAfterSteps(n); n += direction)
+            if (delay == ms) {
+                steps = n;
+                return true;
+            }
     return false;
 }
 
@@ -93,12 +147,24 @@ void append(std::string& text, std::string_view separator, std::string_view part
 
 std::string tokenOf(const FrameInput& input) {
     std::string token;
-    if (input.button >= 0) token = BUTTON_NAMES[input.button];
+    if (input.button >= 0) token = buttonName(input.button);
     if (input.key) append(token, "+", std::string_view(&input.key, 1));
     return token;
 }
 
 }  // namespace
+
+std::string_view endName(BarrierMode barrier) {
+    for (const End& end : ENDS)
+        if (end.barrier == barrier) return end.name;
+    return {};
+}
+
+std::string_view sourceName(DriveMode drive) {
+    for (const Source& source : SOURCES)
+        if (source.drive == drive) return source.name;
+    return {};
+}
 
 SceneLink readSceneLink(std::string_view fragment) {
     SceneLink link;
@@ -113,10 +179,10 @@ SceneLink readSceneLink(std::string_view fragment) {
         const std::size_t eq = pair.find('=');
         const std::string_view name = pair.substr(0, eq), value = eq == pair.npos ? "" : pair.substr(eq + 1);
         bool understood = true;
-        if (name == "ende" && (value == "ohne" || value == "membran" || value == "wand")) {
-            form.end = value == "ohne" ? 0 : value[0];
-        } else if (name == "quelle" && (value == "links" || value == "rechts" || value == "sinus")) {
-            form.source = value == "links" ? 'l' : value == "rechts" ? 'r' : 's';
+        if (name == "ende" && named(ENDS, value)) {
+            form.end = named(ENDS, value)->key;
+        } else if (name == "quelle" && named(SOURCES, value)) {
+            form.source = named(SOURCES, value)->key;
         } else if (name == "ms") {
             std::int32_t ms = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), ms);
@@ -143,20 +209,14 @@ std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt)
     // The short form that would make these inputs, if any: read from them, made again, compared.
     ShortForm form;
     std::size_t i = 0;
-    if (i < inputs.size() && (inputs[i] == FrameInput{'w', -1} || inputs[i] == FrameInput{'m', -1})) form.end = inputs[i++].key;
+    if (i < inputs.size() && inputs[i].key && withKey(ENDS, inputs[i].key)) form.end = inputs[i++].key;
     for (; i < inputs.size() && !inputs[i].key && (inputs[i].button == SLOWER_BUTTON || inputs[i].button == FASTER_BUTTON); ++i)
         form.speedSteps += inputs[i].button == SLOWER_BUTTON ? 1 : -1;
-    if (i < inputs.size() && inputs[i].button < 0 && std::string_view("lrs").find(inputs[i].key) != std::string_view::npos)
-        form.source = inputs[i].key;
-    if (std::abs(form.speedSteps) <= MOST_SPEED_STEPS && inputsOf(form) == inputs) {
-        if (form.end) append(fragment, "&", form.end == 'w' ? "ende=wand" : "ende=membran");
-        if (form.source)
-            append(fragment, "&", form.source == 'l' ? "quelle=links" : form.source == 'r' ? "quelle=rechts" : "quelle=sinus");
-        if (form.speedSteps) {
-            const std::int32_t ms = form.speedSteps > 0 ? START_DELAY_MS << form.speedSteps : START_DELAY_MS >> -form.speedSteps;
-            append(fragment, "&", "ms=");
-            fragment += std::to_string(ms);
-        }
+    if (i < inputs.size() && inputs[i].key && withKey(SOURCES, inputs[i].key)) form.source = inputs[i].key;
+    if (delayAfterSteps(form.speedSteps) && inputsOf(form) == inputs) {
+        if (form.end) append(fragment, "&", "ende=" + std::string(withKey(ENDS, form.end)->name));
+        if (form.source) append(fragment, "&", "quelle=" + std::string(withKey(SOURCES, form.source)->name));
+        if (form.speedSteps) append(fragment, "&", "ms=" + std::to_string(delayAfterSteps(form.speedSteps)));
     } else {
         std::string tokens;
         for (std::size_t f = 0; f < inputs.size();) {

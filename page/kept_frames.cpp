@@ -1,4 +1,4 @@
-#include "shell/kept_frames.h"
+#include "page/kept_frames.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,7 +14,7 @@
 
 #include "model/particle_chain.h"
 #include "screen/screen.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 // Frames are numbered from 1, the first frame the program runs after its start.
 constexpr std::int32_t KEPT_FRAMES = 3600;  // the newest this many are kept, whatever the speed
@@ -55,7 +55,7 @@ std::vector<Rgb32> keptPage(const KeptFrames& kept, KeptPage page);
 // the frame is drawn from, taken from the facility's pages when the scene was redrawn in the frame
 // (which leaves a label scrap on the work page), else the background as before.
 void keepFrameBase(KeptFrames& kept, bool sceneRedrawn);
-// Called once per frame after the frame is shown: keeps it as frame newest + 1, dropping the oldest
+// Called once per frame after keepFrameBase: keeps it as frame newest + 1, dropping the oldest
 // frame when KEPT_FRAMES are kept.
 void keepFrame(KeptFrames& kept, const ParticleChain& chain, std::int32_t frameDelayMs, FrameInput input = {});
 // The inputs of frames 1 to `last`, one for each frame.

@@ -1,15 +1,12 @@
-#include "shell/controls.h"
+#include "program/controls.h"
 
-#include <string_view>
-
-#include "shell/info_screen.h"
+#include "program/info_screen.h"
 #include "view/button.h"
 #include "view/panel.h"
 #include "view/scene.h"
 
 namespace {
 
-constexpr std::int32_t MAX_FRAME_DELAY_MS = 1024;
 constexpr std::int32_t PAUSE_SETTLE_MS = 300;
 
 // Waits out the press that started the pause, then polls without sleeping until the left button
@@ -44,10 +41,10 @@ void actOnClick(Program& p, std::int32_t x, std::int32_t y) {
             case SINE_BUTTON: startDriveOf(p, DriveMode::Sine); break;
             case PUSH_RIGHT_BUTTON: startDriveOf(p, DriveMode::PushRight); break;
             case SLOWER_BUTTON:
-                if (p.frameDelayMs < MAX_FRAME_DELAY_MS) p.frameDelayMs *= 2;
+                if (p.frameDelayMs < SLOWEST_FRAME_DELAY_MS) p.frameDelayMs *= 2;
                 break;
             case FASTER_BUTTON:
-                if (p.frameDelayMs > 1) p.frameDelayMs /= 2;
+                if (p.frameDelayMs > FASTEST_FRAME_DELAY_MS) p.frameDelayMs /= 2;
                 break;
             case PAUSE_BUTTON: {
                 const MouseState click = pauseUntilClick();
@@ -77,13 +74,16 @@ void startFrame(Program& p, MouseState mouse) {
 
 // The keys are compared exactly: upper-case letters do nothing.
 void actOnKey(Program& p) {
-    const std::string& key = p.frameKey;
-    if (key.size() == 1 && std::string_view("rlswm").find(key[0]) != std::string_view::npos) p.frameInput.key = key[0];
-    if (key == "r") startDriveOf(p, DriveMode::PushRight);
-    if (key == "l") startDriveOf(p, DriveMode::PushLeft);
-    if (key == "s") startDriveOf(p, DriveMode::Sine);
-    if (key == "w") restartScene(p, BarrierMode::Wall);
-    if (key == "m") restartScene(p, BarrierMode::Membrane);
+    if (p.frameKey.size() != 1) return;
+    switch (p.frameKey[0]) {
+        case PUSH_RIGHT_KEY: startDriveOf(p, DriveMode::PushRight); break;
+        case PUSH_LEFT_KEY: startDriveOf(p, DriveMode::PushLeft); break;
+        case SINE_KEY: startDriveOf(p, DriveMode::Sine); break;
+        case WALL_KEY: restartScene(p, BarrierMode::Wall); break;
+        case MEMBRANE_KEY: restartScene(p, BarrierMode::Membrane); break;
+        default: return;
+    }
+    p.frameInput.key = p.frameKey[0];
 }
 
 // After the frame's key is taken and the frame started: the click, the key, then the drive.

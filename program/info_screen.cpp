@@ -1,4 +1,4 @@
-#include "shell/info_screen.h"
+#include "program/info_screen.h"
 
 #include "screen/screen.h"
 #include "view/scene.h"

@@ -1,4 +1,4 @@
-#include "shell/icon.h"
+#include "program/icon.h"
 
 #include "view/scene.h"
 #include "view/sprites.h"

@@ -1,0 +1,138 @@
+// Schallausbreitung in the browser: the same program, each frame kept so that the page can stop
+// time and step through it. The page's scripts (page/scripts/) call the functions below, each
+// exported where it is defined.
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "page/scene_links.h"
+#include "page/stepping.h"
+#include "screen/window.h"
+#include "view/frame.h"
+
+namespace {
+
+Program program;
+Stepping stepping;
+int keptFramesRenewed = 0;  // see pageKeptFramesRenewed
+SceneLink link;             // from the page's address; played at every start
+std::string pageText;       // what the last call that returns a text gave the page
+
+// Plays the link, then runs frames until one ends the program; when the page asks to go on from
+// an earlier frame, the frame in progress is left and the program goes on from that one.
+void runSteppableProgram() {
+    program = Program{};
+    startSteppableProgram(program, stepping);
+    ++keptFramesRenewed;
+    for (bool linkToPlay = true;;) {
+        try {
+            if (std::exchange(linkToPlay, false)) playSceneLink(program, link);
+            for (;;) runFrame(program);
+        } catch (const ProgramInterrupted&) {
+            goBackToShownFrame(program, stepping);
+            ++keptFramesRenewed;
+        }
+    }
+}
+
+// A kept frame's values for the page, in this order (pageKeptFrame); its barrier and drive by the
+// number of their kind, which pageDescription names.
+constexpr struct {
+    const char* name;
+    double (*of)(const FrameState&);
+} FRAME_FIELDS[] = {
+    {"lastIndex", [](const FrameState& f) { return double(f.chain.lastIndex); }},
+    {"barrier", [](const FrameState& f) { return double(f.chain.barrierMode); }},
+    {"drive", [](const FrameState& f) { return double(f.chain.driveMode); }},
+    {"delayMs", [](const FrameState& f) { return double(f.frameDelayMs); }},
+    {"clock", [](const FrameState& f) { return f.chain.driveClock; }},
+    {"marked", [](const FrameState&) { return double(MARKED_PARTICLE); }},
+    {"spacing", [](const FrameState& f) { return double(f.chain.spacing); }},
+    {"originX", [](const FrameState& f) { return double(f.chain.originX); }},
+};
+constexpr int FRAME_FIELD_COUNT = std::size(FRAME_FIELDS);
+
+// Puts `name` at place `at` of `list`, which grows to hold it.
+void putAt(std::vector<std::string_view>& list, int at, std::string_view name) {
+    if (list.size() <= std::size_t(at)) list.resize(std::size_t(at) + 1);
+    list[std::size_t(at)] = name;
+}
+
+// `names` as a JSON list of strings (names need no escapes).
+std::string jsonList(const std::vector<std::string_view>& names) {
+    std::string list = "[";
+    for (const std::string_view name : names) ((list += list.size() > 1 ? ",\"" : "\"") += name) += '"';
+    return list + "]";
+}
+
+}  // namespace
+
+// The stepping through time ("Standbild"; page/stepping.h), called while the program waits.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int stepFrameShown() { return frameShown(stepping); }
+EMSCRIPTEN_KEEPALIVE int stepFrameOldest() { return std::min(stepping.kept.oldest, stepping.kept.newest); }
+EMSCRIPTEN_KEEPALIVE int stepFrameNewest() { return stepping.kept.newest; }
+EMSCRIPTEN_KEEPALIVE void stepShowFrame(int number) { showFrame(program, stepping, number); }
+EMSCRIPTEN_KEEPALIVE int stepGoOn() { return goOn(stepping); }
+}
+
+// The scene links (page/scene_links.h).
+extern "C" {
+// The frame the link stands still at, 0 for none.
+EMSCRIPTEN_KEEPALIVE int linkStandAt() { return link.standAt; }
+// The link's pairs not understood, joined by "&".
+EMSCRIPTEN_KEEPALIVE const char* linkIgnored() {
+    pageText.clear();
+    for (const std::string& pair : link.ignored) pageText += (pageText.empty() ? "" : "&") + pair;
+    return pageText.c_str();
+}
+// The fragment of a link to what is shown: the frame shown while `standing` still, else the scene.
+EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing) {
+    const std::int32_t last = standing ? frameShown(stepping) : stepping.kept.newest;
+    pageText = sceneLinkOf(keptInputs(stepping.kept, last), standing ? last : 0);
+    return pageText.c_str();
+}
+}
+
+// The kept frames, for the page's graphs, its data export and its text for screen readers.
+extern "C" {
+
+// What the page needs to read kept frames, as JSON: the names of a kept frame's values in their
+// order ("fields"), and the names of the barriers and the drives at their numbers, as links name
+// them ("barriers", "drives"; no drive is named "").
+EMSCRIPTEN_KEEPALIVE const char* pageDescription() {
+    std::vector<std::string_view> fields, barriers, drives;
+    for (const auto& field : FRAME_FIELDS) fields.push_back(field.name);
+    for (const BarrierMode b : {BarrierMode::None, BarrierMode::Wall, BarrierMode::Membrane}) putAt(barriers, int(b), endName(b));
+    for (const DriveMode d : {DriveMode::None, DriveMode::PushLeft, DriveMode::Sine, DriveMode::PushRight})
+        putAt(drives, int(d), sourceName(d));
+    pageText = "{\"fields\":" + jsonList(fields) + ",\"barriers\":" + jsonList(barriers) + ",\"drives\":" + jsonList(drives) + "}";
+    return pageText.c_str();
+}
+
+// Kept frame `number` as doubles in a buffer that the next call overwrites: the values named in
+// pageDescription's "fields", then the displacements of particles 0 to the last (pixels, positive
+// to the right). Returns the buffer's address, or 0 when the frame is not kept.
+EMSCRIPTEN_KEEPALIVE const double* pageKeptFrame(int number) {
+    static double values[FRAME_FIELD_COUNT + CHAIN_CAPACITY];
+    const FrameState* frame = keptFrame(stepping.kept, number);
+    if (!frame) return nullptr;
+    for (int i = 0; i < FRAME_FIELD_COUNT; ++i) values[i] = FRAME_FIELDS[i].of(*frame);
+    std::copy(frame->chain.displacement, frame->chain.displacement + frame->chain.lastIndex + 1, values + FRAME_FIELD_COUNT);
+    return values;
+}
+
+// How often the kept frames have been started afresh or cut back to the frame shown: a frame
+// number read before names the same frame as long as this stays the same.
+EMSCRIPTEN_KEEPALIVE int pageKeptFramesRenewed() { return keptFramesRenewed; }
+}
+
+// The page passes its address's fragment, percent-decoded, as the one argument.
+int main(int argc, char** argv) {
+    if (argc > 1) link = readSceneLink(argv[1]);
+    return runInWindow({"Schallausbreitung", "Simulation der Schallausbreitung"}, runSteppableProgram);
+}

@@ -1,0 +1,61 @@
+// Downloads for worksheets, from the "Diagramme" panel: the picture shown as a PNG file of its own
+// pixels, a graph as drawn, and the kept frames as a CSV file that a German spreadsheet opens by a
+// double-click. Each file's name says what it holds and which frames. Runs before the program
+// starts; the panel uses Module.downloads.
+
+(() => {
+  "use strict";
+  const FILE_NAME = "schallausbreitung";
+  const keptFrames = Module.keptFrames;
+
+  // A link with a blob: address, which opens nothing and works from a file.
+  const download = (blob, name) => {
+    const link = Object.assign(document.createElement("a"), {href: URL.createObjectURL(blob), download: name, hidden: true});
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);  // the browser may read it a while after the click
+  };
+
+  const savePicture = () => {
+    const frame = keptFrames.onCanvas();
+    Module.webCanvas.toBlob(blob => download(blob, FILE_NAME + "-bild-" + frame + ".png"), "image/png");
+  };
+
+  // A graph as drawn, with the frame's number.
+  const saveGraph = graph => {
+    const copy = Module.graphs.copyToSave(graph);
+    if (!copy) return;
+    copy.canvas.toBlob(blob => download(blob, FILE_NAME + "-diagramm-" + graph.name + "-bild-" + copy.frame + ".png"),
+                       "image/png");
+  };
+
+  // The kept frames as a table: a row per frame, its number and each particle's displacement in
+  // pixels; semicolons, decimal commas, UTF-8 with a byte order mark and CRLF, as German
+  // spreadsheets expect.
+  const saveData = () => {
+    const oldest = Module._stepFrameOldest(), newest = Module._stepFrameNewest();
+    const frames = [];
+    let lastIndex = 0, marked = -1;
+    for (let n = oldest; n <= newest && n > 0; n++) {
+      const frame = keptFrames.read(n);
+      if (!frame) continue;
+      frames.push(frame);
+      lastIndex = Math.max(lastIndex, frame.lastIndex);
+      marked = frame.marked;
+    }
+    const header = ["Bild"];
+    for (let i = 0; i <= lastIndex; i++)
+      header.push("Teilchen " + i + (i === 0 ? " (Quelle)" : i === marked ? " (markiert)" : "") + " in Pixel");
+    const lines = [header.join(";")];
+    for (const frame of frames) {
+      const cells = [frame.number];
+      for (let i = 0; i <= lastIndex; i++) cells.push(i <= frame.lastIndex ? keptFrames.german(frame.u[i], 4) : "");
+      lines.push(cells.join(";"));
+    }
+    const name = FILE_NAME + "-daten-bild-" + (frames.length ? frames[0].number + "-bis-" + newest : "0") + ".csv";
+    download(new Blob(["\uFEFF" + lines.join("\r\n") + "\r\n"], {type: "text/csv;charset=utf-8"}), name);
+  };
+
+  Module.downloads = {savePicture, saveGraph, saveData};
+})();

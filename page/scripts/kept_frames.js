@@ -1,0 +1,91 @@
+// Reading the program's kept frames for the page's tools (graphs, downloads, the text for screen
+// readers): each frame's values as the program describes them (pageDescription and pageKeptFrame
+// in page/page_main.cpp), the German words for them, and which frame the canvas shows. Runs before
+// the program starts; the other tools use Module.keptFrames.
+
+(() => {
+  "use strict";
+  let description = null;  // the program's description of a kept frame, read at the first frame read
+
+  // Kept frame `number` as an object: the values pageDescription names (the barrier and the drive
+  // by the names links give them: "wand", "sinus", ...), `u` the displacements of particles 0 to
+  // lastIndex, and the extremes the graphs scale to. Null when the frame is not kept.
+  const read = number => {
+    const address = Module._pageKeptFrame(number);
+    if (!address) return null;
+    description = description || JSON.parse(UTF8ToString(Module._pageDescription()));
+    const fields = description.fields, at = address / 8, frame = {number};
+    for (let k = 0; k < fields.length; k++) frame[fields[k]] = HEAPF64[at + k];
+    frame.barrier = description.barriers[frame.barrier];
+    frame.drive = description.drives[frame.drive];
+    frame.u = HEAPF64.slice(at + fields.length, at + fields.length + frame.lastIndex + 1);
+    frame.largest = frame.compressed = frame.rarefied = 0;
+    for (let i = 0; i <= frame.lastIndex; i++) {
+      frame.largest = Math.max(frame.largest, Math.abs(frame.u[i]));
+      if (i === frame.lastIndex) break;
+      const change = densityChange(frame, i);
+      frame.compressed = Math.max(frame.compressed, change);
+      frame.rarefied = Math.max(frame.rarefied, -change);
+    }
+    return frame;
+  };
+
+  // The density between particles i and i + 1 against the density at rest, as a change in percent:
+  // above 0 compressed, below 0 rarefied.
+  const densityChange = (frame, i) => {
+    const distance = Math.max(frame.spacing + frame.u[i + 1] - frame.u[i], 1);
+    return 100 * (frame.spacing / distance - 1);
+  };
+  const densities = frame => {
+    const values = [];
+    for (let i = 0; frame && i < frame.lastIndex; i++) values.push(densityChange(frame, i));
+    return values;
+  };
+
+  // Frames read before, while the record names the same frames by the same numbers (renewed()).
+  const cache = new Map();
+  let cacheRenewed = -1;
+  const renewed = () => Module._pageKeptFramesRenewed();
+  const at = number => {
+    if (renewed() !== cacheRenewed) cache.clear();
+    cacheRenewed = renewed();
+    let frame = cache.get(number);
+    if (!frame) {
+      frame = read(number);
+      if (frame) cache.set(number, frame);
+    }
+    return frame;
+  };
+  // Forgets the frames read before frame `first` once more than `most` are kept here.
+  const forgetBefore = (first, most) => {
+    if (cache.size <= most) return;
+    for (const number of Array.from(cache.keys()))
+      if (number < first) cache.delete(number);
+  };
+  // The kept frames from `first` to `last`, those not kept left out.
+  const between = (first, last) => {
+    const frames = [];
+    for (let n = first; n <= last; n++) {
+      const frame = at(n);
+      if (frame) frames.push(frame);
+    }
+    return frames;
+  };
+
+  // The frame whose picture the canvas shows: the frame shown, unless its picture still waits for
+  // the next animation frame.
+  let pictureFrame = 0;
+  (Module.webOnPicture = Module.webOnPicture || []).push(() => {
+    pictureFrame = Module._stepFrameShown();
+  });
+  const onCanvas = () => Module.webPicturePending() ? pictureFrame : Module._stepFrameShown();
+
+  // A number as German text: a decimal comma, at most `digits` decimals.
+  const german = (value, digits) => String(Number(value.toFixed(digits))).replace(".", ",");
+  // The barriers and drives in German, by the names the frames give them.
+  const BARRIERS = {ohne: "ohne", wand: "Wand", membran: "Membran"};
+  const DRIVES = {"": "keiner", links: "Stoß nach links", sinus: "Sinus", rechts: "Stoß nach rechts"};
+
+  Module.keptFrames = {read, at, between, forgetBefore, renewed, densityChange, densities, onCanvas, german,
+                       BARRIERS, DRIVES};
+})();

@@ -1,0 +1,164 @@
+// Drawing the page's graphs cheaply enough to follow every frame: the axes drawn with the canvas
+// (white ground, grid, round ticks in German, titles with units), the curves and marks as pixels of
+// a raster drawn here and put on the canvas in one go, only where they changed (a canvas call costs
+// far more than the pixels it draws). Runs before the program starts; the graphs use Module.plot.
+
+(() => {
+  "use strict";
+  const german = Module.keptFrames.german;
+
+  // -- Rasters: the pixels of a plot's box (and MARK_EDGE CSS pixels around it), in device pixels,
+  // drawn here and put on the canvas at once, only the part that changed: a canvas call costs far
+  // more than the pixels it draws. Positions are given in the canvas's CSS pixels.
+  const MARK_EDGE = 5;  // the marks of the frame shown reach this far over the plot's edge
+  const raster = (c, plot, ratio) => {
+    const box = plot.box, edge = MARK_EDGE;
+    const left = Math.max(0, Math.floor((box.left - edge) * ratio)), top = Math.max(0, Math.floor((box.top - edge) * ratio));
+    const width = Math.min(c.canvas.width, Math.ceil((box.right + edge) * ratio) + 1) - left;
+    const height = Math.min(c.canvas.height, Math.ceil((box.bottom + edge) * ratio) + 1) - top;
+    const image = c.getImageData(left, top, width, height);
+    return {c, left, top, width, height, ratio, image, pixels: new Uint32Array(image.data.buffer),
+            changed: null, drawn: null};  // [x0, y0, x1, y1) changed since put on the canvas, drawn in colour since
+  };
+  // Notes that the raster's pixels x0 <= x < x1, y0 <= y < y1 changed and are drawn on.
+  const mark = (ras, x0, y0, x1, y1) => {
+    for (const name of ["changed", "drawn"]) {
+      const rect = ras[name];
+      if (!rect) {
+        ras[name] = [x0, y0, x1, y1];
+        continue;
+      }
+      rect[0] = Math.min(rect[0], x0);
+      rect[1] = Math.min(rect[1], y0);
+      rect[2] = Math.max(rect[2], x1);
+      rect[3] = Math.max(rect[3], y1);
+    }
+  };
+  // Fills the raster's pixels x0 <= x < x1, y0 <= y < y1 (its own pixels) with `colour` (0xAABBGGRR).
+  const fillPixels = (ras, x0, y0, x1, y1, colour) => {
+    x0 = Math.max(0, x0);
+    y0 = Math.max(0, y0);
+    x1 = Math.min(ras.width, x1);
+    y1 = Math.min(ras.height, y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (let y = y0; y < y1; y++) ras.pixels.fill(colour, y * ras.width + x0, y * ras.width + x1);
+    mark(ras, x0, y0, x1, y1);
+  };
+  const rasterX = (ras, x) => Math.round(x * ras.ratio) - ras.left;
+  const rasterY = (ras, y) => Math.round(y * ras.ratio) - ras.top;
+  // A box from (x0, y0) to (x1, y1), in either order.
+  const fillBox = (ras, x0, y0, x1, y1, colour) => {
+    const a = rasterX(ras, x0), b = rasterX(ras, x1), c = rasterY(ras, y0), d = rasterY(ras, y1);
+    fillPixels(ras, Math.min(a, b), Math.min(c, d), Math.max(a, b) + 1, Math.max(c, d) + 1, colour);
+  };
+  // A line `thick` CSS pixels wide from (x0, y0) to (x1, y1): a square of pixels at each step of
+  // Bresenham's walk.
+  const drawLine = (ras, x0, y0, x1, y1, colour, thick) => {
+    const size = Math.max(1, Math.round(thick * ras.ratio)), back = size >> 1, pixels = ras.pixels, width = ras.width;
+    let x = rasterX(ras, x0), y = rasterY(ras, y0);
+    const xEnd = rasterX(ras, x1), yEnd = rasterY(ras, y1);
+    const dx = Math.abs(xEnd - x), dy = -Math.abs(yEnd - y), sx = x < xEnd ? 1 : -1, sy = y < yEnd ? 1 : -1;
+    mark(ras, Math.max(0, Math.min(x, xEnd) - back), Math.max(0, Math.min(y, yEnd) - back),
+         Math.min(width, Math.max(x, xEnd) - back + size), Math.min(ras.height, Math.max(y, yEnd) - back + size));
+    for (let error = dx + dy; ;) {
+      for (let row = Math.max(0, y - back); row < Math.min(ras.height, y - back + size); row++)
+        pixels.fill(colour, row * width + Math.max(0, x - back), row * width + Math.min(width, x - back + size));
+      if (x === xEnd && y === yEnd) return;
+      const twice = 2 * error;
+      if (twice >= dy) {
+        error += dy;
+        x += sx;
+      }
+      if (twice <= dx) {
+        error += dx;
+        y += sy;
+      }
+    }
+  };
+  // Copies the pixels in `rect` of one raster to another of the same place and size.
+  const copyPixels = (from, to, rect) => {
+    if (!rect) return;
+    for (let y = rect[1]; y < rect[3]; y++)
+      to.pixels.set(from.pixels.subarray(y * from.width + rect[0], y * from.width + rect[2]), y * to.width + rect[0]);
+    const drawn = to.drawn;
+    mark(to, rect[0], rect[1], rect[2], rect[3]);
+    to.drawn = drawn;  // put back, not drawn on
+  };
+  const putRaster = ras => {
+    const changed = ras.changed;
+    if (!changed) return;
+    ras.c.putImageData(ras.image, ras.left, ras.top, changed[0], changed[1], changed[2] - changed[0],
+                       changed[3] - changed[1]);
+    ras.changed = null;
+  };
+  // A colour "#rrggbb" as a raster's pixel.
+  const pixel = colour => (0xff000000 | parseInt(colour.slice(5, 7), 16) << 16 | parseInt(colour.slice(3, 5), 16) << 8 |
+                           parseInt(colour.slice(1, 3), 16)) >>> 0;
+
+  const MARGIN = {left: 40, right: 10, top: 18, bottom: 30};  // CSS pixels around the plot's box
+  const INK = "#000000", GRID = "#dcdcdc";
+  const FONT = "11px sans-serif";
+  // About `count` round values (1, 2 or 5 times a power of ten apart) from min to max.
+  const ticks = (min, max, count) => {
+    const raw = (max - min) / count, power = Math.pow(10, Math.floor(Math.log10(raw)));
+    const step = [1, 2, 5, 10].map(f => f * power).find(s => s >= raw);
+    const values = [];
+    for (let k = Math.ceil(min / step); k * step <= max; k++) values.push(k * step);
+    return values;
+  };
+  const line = (c, x0, y0, x1, y1) => {
+    c.beginPath();
+    c.moveTo(x0, y0);
+    c.lineTo(x1, y1);
+    c.stroke();
+  };
+  // Draws the axes of `graph` on `c`, in CSS pixels: white ground, grid, round ticks in German, the
+  // titles with their units; x and y are {min, max, title}, y.down puts the smallest value at the
+  // top. Returns the plot: the maps from values to CSS pixels and the box inside the axes.
+  const axes = (c, graph, x, y) => {
+    const w = graph.width, h = graph.height;
+    const box = {left: MARGIN.left, right: w - MARGIN.right, top: MARGIN.top, bottom: h - MARGIN.bottom};
+    const px = v => box.left + (v - x.min) / (x.max - x.min) * (box.right - box.left);
+    const py = v => y.down ? box.top + (v - y.min) / (y.max - y.min) * (box.bottom - box.top)
+                           : box.bottom - (v - y.min) / (y.max - y.min) * (box.bottom - box.top);
+    c.setTransform(graph.ratio, 0, 0, graph.ratio, 0, 0);
+    c.fillStyle = "#fff";
+    c.fillRect(0, 0, w, h);
+    c.font = FONT;
+    c.lineWidth = 1;
+    c.strokeStyle = GRID;
+    c.fillStyle = INK;
+    c.textAlign = "center";
+    c.textBaseline = "top";
+    for (const v of ticks(x.min, x.max, Math.max(2, Math.floor((box.right - box.left) / 55)))) {
+      line(c, px(v), box.top, px(v), box.bottom);
+      const label = german(v, 2), half = c.measureText(label).width / 2;
+      c.fillText(label, Math.min(px(v), w - 1 - half), box.bottom + 3);
+    }
+    c.textAlign = "right";
+    c.textBaseline = "middle";
+    for (const v of ticks(y.min, y.max, 4)) {
+      line(c, box.left, py(v), box.right, py(v));
+      c.fillText(german(v, 2), box.left - 4, py(v));
+    }
+    c.strokeStyle = INK;
+    c.strokeRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    if (!y.down && y.min < 0 && y.max > 0) line(c, box.left, py(0), box.right, py(0));
+    c.textBaseline = "alphabetic";
+    c.fillText(x.title, box.right, h - 2);
+    c.textAlign = "left";
+    c.fillText(y.title, 2, 12);
+    return {px, py, box};
+  };
+  // A text in the corner above the plot, on the right, ending `before` pixels left of the corner.
+  const corner = (c, plot, text, colour, before) => {
+    c.font = FONT;
+    c.textAlign = "right";
+    c.textBaseline = "alphabetic";
+    c.fillStyle = colour || INK;
+    c.fillText(text, plot.box.right - (before || 0), 12);
+    return c.measureText(text).width;
+  };
+
+  Module.plot = {raster, fillBox, drawLine, copyPixels, putRaster, pixel, axes, corner, MARGIN, FONT, INK};
+})();

@@ -1,0 +1,123 @@
+// For screen readers: the picture gets a German text that says what it shows (its
+// aria-describedby), and a polite live region tells, at most every SAY_EVERY_MS, what changed: a
+// drive started, the wave at the end, a barrier chosen, time standing still or going on. Read from
+// the program's kept frames. Runs before the program starts.
+
+(() => {
+  "use strict";
+  const DESCRIBE_EVERY_MS = 250;  // the picture's text is brought up to date at most this often
+  const SAY_EVERY_MS = 2000;      // changes are told at most this often
+  const AT_REST = 0.05;           // a displacement below this many pixels counts as rest
+  const REACHED = 0.5;            // the wave has reached a particle that moved this many pixels
+  const keptFrames = Module.keptFrames, BARRIERS = keptFrames.BARRIERS, DRIVES = keptFrames.DRIVES;
+
+  const STYLE = `
+    .for-screen-readers { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0);
+                          white-space: nowrap; }`;
+  document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
+  const hidden = id => {
+    const text = Object.assign(document.createElement("p"), {id, className: "for-screen-readers"});
+    document.body.appendChild(text);
+    return text;
+  };
+  const description = hidden("picture-description");
+  document.getElementById("canvas").setAttribute("aria-describedby", description.id);
+  const news = hidden("picture-news");
+  news.setAttribute("aria-live", "polite");
+
+  // The picture's text is brought up to date at most every DESCRIBE_EVERY_MS after a picture, a
+  // wait of the program or an input on the toolbar.
+  let watchTimer = 0, watched = null, watchedRenewed = -1, endReached = false, standing = false;
+  const watchSoon = () => {
+    if (!watchTimer) watchTimer = setTimeout(watch, DESCRIBE_EVERY_MS);
+  };
+  const watch = () => {
+    watchTimer = 0;
+    const shown = Module._stepFrameShown();
+    noteStanding();
+    if (!standing) followNewFrames();
+    const frame = keptFrames.read(shown);
+    const text = frame ? describe(frame) : "Die Simulation startet.";
+    if (description.textContent !== text) description.textContent = text;
+  };
+  // Tells when time comes to stand still or goes on, with the frame shown.
+  const noteStanding = () => {
+    if (Module.webTimeStandsStill() === standing) return;
+    standing = !standing;
+    const shown = Module._stepFrameShown();
+    say(standing ? "Standbild bei Bild " + shown + "." : "Die Zeit läuft weiter ab Bild " + shown + ".");
+  };
+  const describe = frame => {
+    const last = frame.lastIndex;
+    let largest = 1;
+    for (let i = 1; i < last; i++) if (Math.abs(frame.u[i]) > Math.abs(frame.u[largest])) largest = i;
+    const way = v => keptFrames.german(Math.abs(v), 1) + " Pixel nach " + (v < 0 ? "links" : "rechts");
+    const marked = frame.u[frame.marked];
+    return "Bild " + frame.number + ". Schallquelle links, die Teilchen 1 bis " + (last - 1) + " in einer Reihe, " +
+      "Schallempfänger rechts: " + BARRIERS[frame.barrier] + ". Anregung: " + DRIVES[frame.drive] + ". " +
+      frame.delayMs + " ms pro Bild. " +
+      (Math.abs(frame.u[largest]) < AT_REST ? "Alle Teilchen sind in Ruhe."
+        : "Am weitesten ausgelenkt ist Teilchen " + largest + ", " + way(frame.u[largest]) + ". Das markierte Teilchen " +
+          frame.marked + (Math.abs(marked) < AT_REST ? " ist in Ruhe." : " ist " + way(marked) + " ausgelenkt."));
+  };
+  // Goes through the frames run since the last look, from the newest looked at, and tells what
+  // changed; after a fresh start or going on from an earlier frame it starts at the newest.
+  const followNewFrames = () => {
+    const newest = Module._stepFrameNewest(), renewed = Module._pageKeptFramesRenewed();
+    if (!watched || renewed !== watchedRenewed || !keptFrames.read(watched.number)) {
+      watched = keptFrames.read(newest);
+      watchedRenewed = renewed;
+      endReached = !!watched && Math.abs(watched.u[watched.lastIndex - 1]) > REACHED;
+      return;
+    }
+    for (let n = watched.number + 1; n <= newest; n++) {
+      const frame = keptFrames.read(n);
+      if (!frame) break;
+      tellChanges(watched, frame);
+      watched = frame;
+    }
+  };
+  const tellChanges = (before, frame) => {
+    if (frame.barrier !== before.barrier) {
+      endReached = false;
+      say("Schallempfänger: " + BARRIERS[frame.barrier] + ". Alle Teilchen sind in Ruhe.");
+    }
+    if (frame.drive && (frame.drive !== before.drive || frame.clock < before.clock)) {
+      endReached = false;
+      say("Anregung gestartet: " + DRIVES[frame.drive] + ".");
+    }
+    if (!endReached && Math.abs(frame.u[frame.lastIndex - 1]) > REACHED) {
+      endReached = true;
+      say(frame.barrier === "wand" ? "Die Welle erreicht die Wand und wird zurückgeworfen."
+          : frame.barrier === "membran" ? "Die Welle erreicht die Membran und läuft hindurch."
+          : "Die Welle erreicht das Ende der Reihe und läuft aus dem Bild.");
+    }
+  };
+  let saidAt = -SAY_EVERY_MS, untold = [], sayTimer = 0;
+  const say = text => {
+    if (!untold.includes(text)) untold.push(text);
+    sayUntold();
+  };
+  const sayUntold = () => {
+    if (sayTimer || !untold.length) return;
+    const wait = saidAt + SAY_EVERY_MS - performance.now();
+    if (wait > 0) {
+      sayTimer = setTimeout(() => {
+        sayTimer = 0;
+        sayUntold();
+      }, wait);
+      return;
+    }
+    news.textContent = untold.slice(-3).join(" ");
+    untold = [];
+    saidAt = performance.now();
+  };
+
+  (Module.webOnPicture = Module.webOnPicture || []).push(() => watchSoon());
+  (Module.webOnWait = Module.webOnWait || []).push(() => watchSoon());
+  for (const type of ["click", "input", "keydown"])
+    document.getElementById("toolbar").addEventListener(type, () => {  // after the control's own handler
+      noteStanding();
+      watchSoon();
+    });
+})();
