@@ -5,9 +5,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "page/scene_links.h"
 #include "page/stepping.h"
@@ -39,8 +37,8 @@ void runSteppableProgram() {
     }
 }
 
-// A kept frame's values for the page, in this order (pageKeptFrame); its barrier and drive by the
-// number of their kind, which pageDescription names.
+// A kept frame's values for the page, in this order (pageKeptFrame); its barrier and drive by their
+// numbers, which pageBarrierName and pageDriveName name.
 constexpr struct {
     const char* name;
     double (*of)(const FrameState&);
@@ -55,19 +53,6 @@ constexpr struct {
     {"originX", [](const FrameState& f) { return double(f.chain.originX); }},
 };
 constexpr int FRAME_FIELD_COUNT = std::size(FRAME_FIELDS);
-
-// Puts `name` at place `at` of `list`, which grows to hold it.
-void putAt(std::vector<std::string_view>& list, int at, std::string_view name) {
-    if (list.size() <= std::size_t(at)) list.resize(std::size_t(at) + 1);
-    list[std::size_t(at)] = name;
-}
-
-// `names` as a JSON list of strings (names need no escapes).
-std::string jsonList(const std::vector<std::string_view>& names) {
-    std::string list = "[";
-    for (const std::string_view name : names) ((list += list.size() > 1 ? ",\"" : "\"") += name) += '"';
-    return list + "]";
-}
 
 }  // namespace
 
@@ -101,21 +86,18 @@ EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing) {
 // The kept frames, for the page's graphs, its data export and its text for screen readers.
 extern "C" {
 
-// What the page needs to read kept frames, as JSON: the names of a kept frame's values in their
-// order ("fields"), and the names of the barriers and the drives at their numbers, as links name
-// them ("barriers", "drives"; no drive is named "").
-EMSCRIPTEN_KEEPALIVE const char* pageDescription() {
-    std::vector<std::string_view> fields, barriers, drives;
-    for (const auto& field : FRAME_FIELDS) fields.push_back(field.name);
-    for (const BarrierMode b : {BarrierMode::None, BarrierMode::Wall, BarrierMode::Membrane}) putAt(barriers, int(b), endName(b));
-    for (const DriveMode d : {DriveMode::None, DriveMode::PushLeft, DriveMode::Sine, DriveMode::PushRight})
-        putAt(drives, int(d), sourceName(d));
-    pageText = "{\"fields\":" + jsonList(fields) + ",\"barriers\":" + jsonList(barriers) + ",\"drives\":" + jsonList(drives) + "}";
-    return pageText.c_str();
+// The name of a kept frame's value at `index` (pageKeptFrame), or 0 past the last.
+EMSCRIPTEN_KEEPALIVE const char* pageValueName(int index) {
+    return index >= 0 && index < FRAME_FIELD_COUNT ? FRAME_FIELDS[index].name : nullptr;
 }
 
-// Kept frame `number` as doubles in a buffer that the next call overwrites: the values named in
-// pageDescription's "fields", then the displacements of particles 0 to the last (pixels, positive
+// The names that links give the barrier and the drive of `number`, as a kept frame's values give
+// them; 0 for none (no drive). The names are string literals, so each ends in a null.
+EMSCRIPTEN_KEEPALIVE const char* pageBarrierName(int number) { return endName(BarrierMode(number)).data(); }
+EMSCRIPTEN_KEEPALIVE const char* pageDriveName(int number) { return sourceName(DriveMode(number)).data(); }
+
+// Kept frame `number` as doubles in a buffer that the next call overwrites: the values that
+// pageValueName names, then the displacements of particles 0 to the last (pixels, positive
 // to the right). Returns the buffer's address, or 0 when the frame is not kept.
 EMSCRIPTEN_KEEPALIVE const double* pageKeptFrame(int number) {
     static double values[FRAME_FIELD_COUNT + CHAIN_CAPACITY];

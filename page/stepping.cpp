@@ -34,11 +34,11 @@ void startSteppableProgram(Program& p, Stepping& st) {
     startProgram(p);
 }
 
-void keepEachFrame(Program& p, Stepping& st) {
-    p.onFrame = [&kept = st.kept](const Program& frame) {
-        keepFrameBase(kept, frame.sceneRedrawn);
-        keepFrame(kept, frame.chain, frame.frameDelayMs, frame.frameInput);
-    };
+void keepEachFrame(Program& p, Stepping& st) { p.watcher = &st; }
+
+void Stepping::frameReady(const Program& p) {
+    keepFrameBase(kept, p.sceneRedrawn);
+    keepFrame(kept, p.chain, p.frameDelayMs, p.frameInput);
 }
 
 std::int32_t frameShown(const Stepping& st) { return st.live ? st.shown : st.kept.newest; }

@@ -11,10 +11,13 @@
 #include "page/kept_frames.h"
 #include "program/program.h"
 
-struct Stepping {
+struct Stepping final : FrameWatcher {
     KeptFrames kept;
     std::int32_t shown = 0;            // the kept frame shown instead of the program's own picture
     std::optional<DrawingState> live;  // the program's own drawing state, while `shown` is shown
+
+    // Keeps the frame (keepEachFrame).
+    void frameReady(const Program& program) override;
 };
 
 // Starts the program with an empty record and keeps each of its frames from now on.

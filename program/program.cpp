@@ -21,7 +21,7 @@ void advanceFrame(Program& p) {
     const FramePlacement placed = placementOf(p.chain);
     const bool stands = pictureStands(p, placed);
     if (p.quietFrame && !stands) copyPage(BACKGROUND_PAGE, WORK_PAGE);  // left to here by startFrame
-    if (p.onFrame) p.onFrame(p);
+    if (p.watcher) p.watcher->frameReady(p);
     p.sceneRedrawn = false;
     if (!stands) {
         drawFrame(p.chain, p.sprites);

@@ -3,7 +3,6 @@
 // The program's start-up, its frame loop and the scene set-up it shares with the controls.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +24,19 @@ struct FrameInput {
     bool operator==(const FrameInput&) const = default;
 };
 
+struct Program;
+
+// Told of every frame once its state is final: after the chain's step and the frame's input, before
+// the moving parts are drawn on the work page (which then holds what they are drawn on). For
+// whoever keeps the frames (the browser page's stepping through time).
+class FrameWatcher {
+public:
+    virtual void frameReady(const Program& program) = 0;
+
+protected:
+    ~FrameWatcher() = default;
+};
+
 // Everything the program keeps from one frame to the next.
 struct Program {
     ParticleChain chain{};
@@ -39,10 +51,7 @@ struct Program {
     // picture hold nothing but the background and the moving parts (a key or a click may draw more).
     std::optional<std::uint64_t> pageChangesShown;
     bool betweenFrames = false;     // the wait after a frame is running
-    // Called in every frame once its state is final: after the chain's step and the frame's input,
-    // before the moving parts are drawn on the work page (which then holds what they are drawn on).
-    // For whoever keeps the frames (the browser page's stepping through time); none on the desktop.
-    std::function<void(const Program&)> onFrame;
+    FrameWatcher* watcher = nullptr;  // none on the desktop
 };
 
 // Opens the screen, builds the sprites, sets the start's frame delay and sets up the scene

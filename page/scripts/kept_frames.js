@@ -1,24 +1,37 @@
 // Reading the program's kept frames for the page's tools (graphs, downloads, the text for screen
-// readers): each frame's values as the program describes them (pageDescription and pageKeptFrame
+// readers): each frame's values as the program names them (pageKeptFrame and the names beside it
 // in page/page_main.cpp), the German words for them, and which frame the canvas shows. Runs before
 // the program starts; the other tools use Module.keptFrames.
 
 (() => {
   "use strict";
-  let description = null;  // the program's description of a kept frame, read at the first frame read
+  // The names of a kept frame's values in their order, and of the barriers and drives by number,
+  // as the program gives them (read at the first frame read, and as numbers come up).
+  let valueNames = null;
+  const names = {barrier: [], drive: []};
+  const NAMED_BY = {barrier: "_pageBarrierName", drive: "_pageDriveName"};
+  const nameOf = (kind, number) => {
+    if (names[kind][number] === undefined) names[kind][number] = UTF8ToString(Module[NAMED_BY[kind]](number));
+    return names[kind][number];
+  };
+  const readValueNames = () => {
+    const list = [];
+    for (let i = 0, name; (name = Module._pageValueName(i)); i++) list.push(UTF8ToString(name));
+    return list;
+  };
 
-  // Kept frame `number` as an object: the values pageDescription names (the barrier and the drive
-  // by the names links give them: "wand", "sinus", ...), `u` the displacements of particles 0 to
-  // lastIndex, and the extremes the graphs scale to. Null when the frame is not kept.
+  // Kept frame `number` as an object: the values the program names (the barrier and the drive by
+  // the names links give them: "wand", "sinus", ..., no drive ""), `u` the displacements of
+  // particles 0 to lastIndex, and the extremes the graphs scale to. Null when the frame is not kept.
   const read = number => {
     const address = Module._pageKeptFrame(number);
     if (!address) return null;
-    description = description || JSON.parse(UTF8ToString(Module._pageDescription()));
-    const fields = description.fields, at = address / 8, frame = {number};
-    for (let k = 0; k < fields.length; k++) frame[fields[k]] = HEAPF64[at + k];
-    frame.barrier = description.barriers[frame.barrier];
-    frame.drive = description.drives[frame.drive];
-    frame.u = HEAPF64.slice(at + fields.length, at + fields.length + frame.lastIndex + 1);
+    valueNames = valueNames || readValueNames();
+    const at = address / 8, frame = {number};
+    for (let k = 0; k < valueNames.length; k++) frame[valueNames[k]] = HEAPF64[at + k];
+    frame.barrier = nameOf("barrier", frame.barrier);
+    frame.drive = nameOf("drive", frame.drive);
+    frame.u = HEAPF64.slice(at + valueNames.length, at + valueNames.length + frame.lastIndex + 1);
     frame.largest = frame.compressed = frame.rarefied = 0;
     for (let i = 0; i <= frame.lastIndex; i++) {
       frame.largest = Math.max(frame.largest, Math.abs(frame.u[i]));
