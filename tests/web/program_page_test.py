@@ -1,0 +1,107 @@
+"""The program on its page: the same pictures as on the desktop, read back exactly from the canvas
+(the rest scenes, runs in motion), and the program's own inputs there (a held click and a held touch,
+the pause, the info screen, the end and "Neu starten")."""
+
+import os
+import statistics
+import time
+
+import suite
+from pictures import canvas_pixel, png_rgb
+from suite import follows_run, golden, program, run_hashes, test
+
+
+@test
+def rest_scenes_equal_the_reference_pictures():
+    with program() as page:
+        page.shows(golden("rest-none"), what="the rest scene without barrier")
+        page.type("w")
+        page.shows(golden("rest-wall"), what="the wall's rest scene")
+        page.type("m")
+        page.shows(golden("rest-membrane"), what="the membrane's rest scene")
+
+
+@test
+def pictures_in_motion_are_the_pinned_frames_in_order():
+    cases = [
+        ("push-right", 45, "r", None),
+        ("membrane-push-right", 45, "r", "m"),
+        ("wall-sine", 80, "ws", None),
+    ]
+    for run, frames, keys, before in cases:
+        with program() as page:
+            page.shows(golden("rest-none"))
+            if before:
+                page.type(before)
+                page.shows(golden("rest-membrane"))
+            distinct = follows_run(page, lambda: page.type(keys), run_hashes(run, frames), 4 * frames * 0.032 + 3)
+            assert distinct >= 10, "%s: only %d different pictures read" % (run, distinct)
+
+
+@test
+def held_click_and_held_touch_choose_a_barrier():
+    with program() as page:
+        page.shows(golden("rest-none"))
+        page.hold_click(530, 462)
+        page.browser.wait_for("%s === 'ff0080'" % canvas_pixel(530, 466), what="the highlighted Membran button")
+        _, _, membrane = png_rgb(os.path.join(suite.GOLDEN, "rest-membrane.png"))
+        shown = page.browser.evaluate("Array.from(document.getElementById('canvas').getContext('2d')"
+                                      ".getImageData(0, 0, 640, 480).data)")
+        for y in range(480):
+            for x in range(640):
+                if 501 <= x <= 567 and 450 <= y <= 476:
+                    continue  # the highlighted button
+                i, j = 4 * (y * 640 + x), 3 * (y * 640 + x)
+                assert shown[i:i + 3] == list(membrane[j:j + 3]), "pixel (%d, %d) differs from the membrane scene" % (x, y)
+        x, y = page.at(600, 462)
+        page.browser.hold_click(x, y, kind="touch")
+        page.browser.wait_for("%s === 'ff0080' && %s === '0000ff'" % (canvas_pixel(600, 466), canvas_pixel(600, 200)),
+                              what="the wall chosen by touch")
+
+
+@test
+def pause_stops_the_picture_and_the_page_stays_responsive():
+    with program() as page:
+        page.type("s")
+        time.sleep(0.3)
+        page.hold_click(250, 462)
+        time.sleep(0.4)
+        first = page.picture()
+        delays = []
+        for _ in range(10):
+            start = time.time()
+            page.browser.evaluate("1 + 1")
+            delays.append(1000 * (time.time() - start))
+            time.sleep(0.1)
+        assert page.picture() == first, "the picture moved during the pause"
+        assert statistics.median(delays) < 50, "scripts wait during the pause: %s ms" % delays
+        page.hold_click(150, 300)
+        page.leaves(first, what="the paused picture after a click")
+
+
+@test
+def info_screen_shows_and_a_key_ends_it():
+    with program() as page:
+        page.shows(golden("rest-none"))
+        page.hold_click(627, 439)
+        page.browser.wait_for("%s === '0000ff' && %s === 'ffffaa'" % (canvas_pixel(100, 100), canvas_pixel(101, 101)),
+                              what="the info screen")
+        page.type("x")
+        page.shows(golden("rest-none"), seconds=2, what="the scene again, soon after the key")
+
+
+@test
+def e_ends_and_neu_starten_starts_afresh():
+    with program() as page:
+        page.type("w")
+        page.shows(golden("rest-wall"))
+        page.type("e")
+        page.browser.wait_for("!document.getElementById('ended').hidden", what="the ended page")
+        text = page.browser.evaluate("document.getElementById('ended').innerText")
+        assert "Programm beendet." in text, text
+        assert page.browser.evaluate("Module.webCanvas.classList.contains('ended')"), "the picture is not greyed"
+        page.click_element("restart")
+        page.shows(golden("rest-none"), what="the rest scene after Neu starten")
+        assert page.browser.evaluate("document.getElementById('ended').hidden")
+        page.type("m")
+        page.shows(golden("rest-membrane"), what="a program that takes keys again")

@@ -1,0 +1,114 @@
+"""Stepping through time ("Standbild", the step buttons, the slider's keys, "Weiter") and scene links
+(opening a scene, what a link does not understand, "Link kopieren")."""
+
+import time
+
+import suite
+from program_page import Page
+from suite import (FRAME_NUMBER, follows_run, frame_shown, freeze_among, golden, open_link, program, run_hashes,
+                   stands_still, test)
+
+
+@test
+def standbild_steps_back_and_forward_exactly_and_weiter_goes_on():
+    run = run_hashes("wall-sine", 80)
+    with program() as page:
+        page.shows(golden("rest-none"))
+        page.type("ws")
+        freeze_among(page, run[20:60])
+        time.sleep(0.1)
+        number, picture = frame_shown(page)
+        i = run.index(picture, 20)
+        stands_still(page, number, picture, "the frozen picture")
+        for k in range(1, 11):
+            page.click_element("back")
+            stands_still(page, number - k, run[i - k], "%d frames back" % k)
+        for k in range(9, -1, -1):
+            page.click_element("forward")
+            stands_still(page, number - k, run[i - k], "%d frames back, stepping forward" % k)
+        page.click_element("forward")
+        stands_still(page, number + 1, run[i + 1], "a new frame run by the step forward from the newest")
+        page.browser.evaluate("document.getElementById('back').focus()")
+        page.browser.key("ArrowLeft")
+        stands_still(page, number, run[i], "the frame before, by the left arrow key in the toolbar")
+        page.browser.key("Home")
+        stands_still(page, 1, golden("rest-none"), "the oldest frame, by Home")
+        page.browser.key("End")
+        stands_still(page, number + 1, run[i + 1], "the newest frame, by End")
+        for _ in range(5):
+            page.browser.key("ArrowLeft")
+        stands_still(page, number - 4, run[i - 4], "five frames back")
+        page.click_element("freeze")
+        page.browser.wait_for("document.getElementById('freeze').textContent === 'Standbild'", what="Standbild again")
+        follows_run(page, lambda: None, run[i - 4:], 4 * (80 - i) * 0.032 + 3)
+        assert frame_shown(page)[0] > number, "the frame number does not go on"
+
+
+@test
+def keys_on_the_picture_stay_the_programs_and_wait_while_time_stands_still():
+    with program() as page:
+        page.shows(golden("rest-none"))
+        page.hold_click(320, 200)  # the picture takes the focus
+        page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture focused")
+        for key in ("ArrowLeft", "ArrowRight", "Home", "End", " "):
+            page.browser.key(key)
+        time.sleep(0.2)
+        assert page.browser.evaluate("document.getElementById('freeze').textContent") == "Standbild", \
+            "a key on the picture froze time"
+        first = frame_shown(page)[0]
+        time.sleep(0.5)
+        assert frame_shown(page)[0] > first, "the frame number does not count while running"
+        page.click_element("freeze")
+        page.browser.wait_for("!document.getElementById('steps').hidden", what="the step buttons")
+        names = page.browser.evaluate("[...document.querySelectorAll('#toolbar button:not([hidden]), #toolbar input')]"
+                                      ".filter(e => e.offsetParent).map(e => e.getAttribute('aria-label') || e.textContent)")
+        assert names == ["Weiter", "Ältestes Bild", "Ein Bild zurück", "Bild wählen", "Ein Bild vor", "Neuestes Bild",
+                         "Link kopieren", "Vollbild", "Diagramme"], names
+        page.browser.evaluate("Module.webCanvas.focus()")
+        page.type("m")
+        number, picture = frame_shown(page)
+        stands_still(page, number, picture, "the frozen picture after a key typed on it")
+        page.click_element("freeze")
+        page.shows(golden("rest-membrane"), what="the membrane chosen by the key typed while time stood still")
+        page.type("e")
+        page.browser.wait_for("!document.getElementById('ended').hidden", what="the end by 'e' after Weiter")
+        assert page.browser.evaluate("document.getElementById('freeze').disabled"), "Standbild offered after the end"
+        page.click_element("restart")
+        page.click_element("freeze")
+        page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="standing still again")
+        page.browser.evaluate("location.reload()")
+        page.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas && %s > 5" % FRAME_NUMBER,
+                              what="a reload while time stood still starting afresh")
+        assert page.browser.evaluate("document.getElementById('freeze').textContent") == "Standbild"
+
+
+def link_by_hand(page):
+    """The link "Link kopieren" offers, read from the field shown where the clipboard is refused: the
+    test refuses it, since no driver here reads the clipboard back (a page opened from a file is
+    refused it in some engines anyway)."""
+    page.browser.evaluate("navigator.clipboard && (navigator.clipboard.writeText = () => Promise.reject(new Error()))")
+    page.click_element("copy-link")
+    page.browser.wait_for("!document.getElementById('link-by-hand').hidden", what="the field to copy the link by hand")
+    return page.browser.evaluate("document.getElementById('link-field').value")
+
+
+@test
+def scene_links_open_their_scene_and_link_kopieren_gives_the_frame_shown():
+    run = run_hashes("wall-sine", 80)  # "w" taken in frame 1, "s" in frame 2
+    with Page(suite.PROGRAM + "#ende=wand&quelle=sinus&farbe=rot&bild=40", suite.ENGINE) as page:
+        stands_still(page, 40, run[39], "frame 40 of the link")
+        assert page.browser.evaluate("Module.webStats.pictures") == 1, "a picture was shown before the link's"
+        assert page.browser.evaluate("document.getElementById('freeze').textContent") == "Weiter"
+        note = page.browser.evaluate("document.getElementById('link-note').textContent")
+        assert "farbe=rot" in note and "ende" not in note, note
+        for _ in range(3):
+            page.click_element("back")
+        stands_still(page, 37, run[36], "three frames back")
+        url = link_by_hand(page)
+        assert url.endswith("#ende=wand&quelle=sinus&bild=37"), url
+        open_link(page, url)
+        stands_still(page, 37, run[36], "the copied link's frame")
+        open_link(page, suite.PROGRAM + "#ende=wand&ms=64&quelle=sinus&halt=30")
+        page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="standing still")
+        stands_still(page, 30, run[28], "frame 30, a frame later in the run for the speed's frame")
+        assert page.browser.evaluate("Module.webStats.lastWaitMs") == 64

@@ -1,0 +1,108 @@
+"""What the browser tests share: the settings of the run (the pages' addresses, the reference pictures'
+folder and the engine under test, set by browser_test.py), the list of tests, and the steps several
+parts' tests take."""
+
+import io
+import os
+import time
+
+from PIL import Image
+
+from pictures import CANVAS_HASH, png_hash
+from program_page import Page
+
+# Set by browser_test.py from its command line before the tests run: the program's page and the
+# facility's demo page (file:// addresses), the reference pictures' folder, the engine under test,
+# and the native build folder (its headless tools).
+PROGRAM = DEMO = GOLDEN = ENGINE = NATIVE_BUILD = None
+
+TESTS = []
+
+
+def test(function):
+    """Adds the function below to the tests, in the order they are defined."""
+    TESTS.append(function)
+    return function
+
+
+def only_in(*names):
+    """Runs the test below in these engines only; the others report it skipped."""
+    def mark(function):
+        function.engines = names
+        return function
+    return mark
+
+
+def program(**options):
+    """The program's page in the engine under test."""
+    return Page(PROGRAM, ENGINE, **options)
+
+
+def golden(name):
+    return png_hash(os.path.join(GOLDEN, name + ".png"))
+
+
+def run_hashes(run, frames):
+    return [golden("motion/%s-%03d" % (run, f)) for f in range(1, frames + 1)]
+
+
+def follows_run(page, keys_then, run_hashes_list, seconds):
+    """Reads the canvas again and again after `keys_then()` until it shows one of the run's last ten
+    frames, and checks that every picture read is the one shown before the keys took effect or a
+    frame of the run, in rising order; returns how many different pictures were read."""
+    places = {}
+    for index, h in enumerate([page.picture()] + run_hashes_list):
+        places.setdefault(h, []).append(index)
+    keys_then()
+    current, seen = 0, set()
+    deadline = time.time() + seconds
+    while current < len(run_hashes_list) - 10:
+        assert time.time() < deadline, "the run did not get past frame %d in %.1f s" % (current, seconds)
+        h = page.picture()
+        later = [i for i in places.get(h, []) if i >= current]
+        assert later, "a picture read after frame %d is not a later frame of the run" % current
+        current = later[0]
+        seen.add(h)
+    return len(seen)
+
+
+def screenshot_rgb(browser):
+    return Image.open(io.BytesIO(browser.screenshot())).convert("RGB")
+
+
+def x_click(x, browser, point, seconds=0.15):
+    """A click held `seconds` by the X server's mouse at the page point, on the browser's window."""
+    sx, sy = browser.screen_point(*point)
+    x.run("xdotool", "mousemove", str(sx), str(sy), "mousedown", "1", "sleep", str(seconds), "mouseup", "1")
+
+
+FRAME_NUMBER = "Number(document.getElementById('frame-number').textContent.replace('Bild ', ''))"
+
+
+def frame_shown(page):
+    """The frame number the toolbar shows and the picture, read in one turn of the page."""
+    return page.browser.evaluate("(async () => [%s, await %s])()" % (FRAME_NUMBER, CANVAS_HASH), await_promise=True)
+
+
+def stands_still(page, number, picture, what):
+    """Checks that the toolbar says `number` and the canvas shows `picture`, also a while later."""
+    page.shows(picture, what=what)
+    for wait in (0, 0.3):
+        time.sleep(wait)
+        assert frame_shown(page) == [number, picture], "%s: %s, not frame %d as expected" % (what, frame_shown(page)[0], number)
+
+
+def freeze_among(page, pictures):
+    """Waits until the picture is one of `pictures` (of a sine that runs), then lets time stand still."""
+    deadline = time.time() + 10
+    while page.picture() not in pictures:
+        assert time.time() < deadline, "the sine against the wall did not run"
+    page.click_element("freeze")
+    page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="Weiter")
+
+
+def open_link(page, url):
+    """Opens `url` anew (a change of the fragment alone would not load the page again)."""
+    page.browser.open("about:blank")
+    page.browser.open(url)
+    page.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas", what="the page")

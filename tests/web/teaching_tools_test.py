@@ -1,0 +1,233 @@
+"""The teaching tools on the page: the "Diagramme" panel and where it goes, the graphs following the
+frame shown and what they show, the text for screen readers, and the downloads for worksheets."""
+
+import base64
+import csv
+import hashlib
+import io
+import json
+import os
+import re
+import subprocess
+import time
+
+from PIL import Image
+
+from pictures import CANVAS_HASH
+import suite
+from program_page import CANVAS, Page, element_rect
+from suite import FRAME_NUMBER, freeze_among, golden, program, run_hashes, stands_still, test
+
+
+GRAPHS = ("zeitverlauf", "auslenkung", "dichte", "ort-zeit")
+
+
+PANEL = "document.getElementById('graphs')"
+
+
+PANEL_OPEN = "document.getElementById('graphs-button').getAttribute('aria-expanded') === 'true'"
+
+
+def overlap(a, b):
+    """Whether two rectangles [left, top, width, height] share any area."""
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+@test
+def the_diagrams_panel_opens_beside_a_large_picture_and_below_a_small_one():
+    for width, height, beside in ((1920, 1080, True), (1024, 768, False)):
+        with program(width=width, height=height) as page:
+            page.shows(golden("rest-none"))
+            picture = page.browser.evaluate(element_rect(CANVAS))
+            page.click_element("graphs-button")
+            page.browser.wait_for(PANEL_OPEN + " && %s.getBoundingClientRect().width > 0" % PANEL, what="the panel")
+            page.browser.wait_for("(r => r[2] === %d && r[3] === %d)(%s)" % (picture[2], picture[3], element_rect(CANVAS)),
+                                  what="the picture at its scale beside the panel")
+            shown, panel = page.browser.evaluate("[%s, %s]" % (element_rect(CANVAS), element_rect(PANEL)))
+            assert not overlap(shown, panel), "%dx%d: the panel %s covers the picture %s" % (width, height, panel, shown)
+            if beside:
+                assert panel[0] >= shown[0] + shown[2] and panel[1] < shown[1] + shown[3], (shown, panel)
+            else:
+                assert panel[1] >= shown[1] + shown[3] and panel[0] < shown[0] + shown[2], (shown, panel)
+            assert panel[0] + panel[2] <= width + 0.5 and panel[1] + panel[3] <= height + 0.5, panel
+            captions = page.browser.evaluate("[...%s.querySelectorAll('figure')].map(f => [f.querySelector('canvas').id, "
+                                             "f.querySelector('figcaption').textContent])" % PANEL)
+            assert [c[0] for c in captions] == ["graph-" + g for g in GRAPHS], captions
+            for name in GRAPHS:
+                inside = page.browser.evaluate(element_rect("document.getElementById('graph-%s')" % name))
+                assert inside[2] >= 150 and not overlap(inside, shown), (name, inside)
+                assert overlap(inside, panel) and inside[0] + inside[2] <= panel[0] + panel[2] + 0.5, (name, inside, panel)
+            page.click_element("graphs-button")
+            page.browser.wait_for("!(%s) && %s.hidden" % (PANEL_OPEN, PANEL), what="the panel closed")
+            page.browser.wait_for("JSON.stringify(%s) === %r" % (element_rect(CANVAS), json.dumps(picture, separators=(",", ":"))),
+                                  what="the picture where it stood before")
+
+
+def graphs_drawn(page):
+    """The frame number the toolbar shows, the frame each graph shows and the picture, in one turn."""
+    return page.browser.evaluate("(async () => [%s, [%s].map(g => Module.graphsDrawn[g] && Module.graphsDrawn[g].frame),"
+                                 " await %s])()" % (FRAME_NUMBER, ", ".join("'%s'" % g for g in GRAPHS), CANVAS_HASH),
+                                 await_promise=True)
+
+
+def graphs_follow(page, what):
+    """Waits until every graph shows the frame the toolbar and the picture show; returns that frame."""
+    deadline = time.time() + 5
+    while True:
+        number, frames, picture = graphs_drawn(page)
+        if frames == [number] * len(GRAPHS):
+            return number, picture
+        assert time.time() < deadline, "%s: the graphs show frames %s, the picture frame %d" % (what, frames, number)
+        time.sleep(0.05)
+
+
+# A script for the page: keeps every text the live region for screen readers is given, with its time.
+KEEP_NEWS = """(() => {
+  window.news = [];
+  const region = document.getElementById("picture-news");
+  new MutationObserver(() => news.push([performance.now(), region.textContent]))
+    .observe(region, {childList: true, characterData: true, subtree: true});
+  return true;
+})()"""
+
+
+@test
+def the_graphs_show_the_reflection_at_the_wall_and_follow_the_frame_shown():
+    run = run_hashes("wall-sine", 80)
+    with program() as page:
+        page.shows(golden("rest-none"))
+        page.browser.evaluate(KEEP_NEWS)
+        page.click_element("graphs-button")
+        page.type("ws")
+        # The sine reaches the wall in the run's frame 22; back at the marked particle 9 it pulls it
+        # to the left from about frame 36 on.
+        freeze_among(page, run[50:70])
+        number, picture = graphs_follow(page, "standing still")
+        series = page.browser.evaluate("Module.graphsDrawn.zeitverlauf")
+        assert series["frames"][-1] == number and len(series["values"]) == len(series["frames"]) >= 60, series["frames"][-5:]
+        assert min(series["values"]) < -5 and max(series["values"]) > 5, \
+            "the marked particle's curve %.1f to %.1f: no reflection" % (min(series["values"]), max(series["values"]))
+        row = page.browser.evaluate("Module.graphsDrawn.auslenkung.values")
+        assert len(row) == 21 and row[9] == series["values"][-1], "the row's particle 9 is not the curve's end"
+        density = page.browser.evaluate("Module.graphsDrawn.dichte.values")
+        assert len(density) == 20 and min(density) < 0 < max(density), density
+        for k in range(1, 4):
+            page.click_element("back")
+            stands_still(page, number - k, run[run.index(picture) - k], "%d frames back" % k)
+            assert graphs_follow(page, "%d frames back" % k)[0] == number - k
+        assert page.browser.evaluate("Module.graphsDrawn.auslenkung.values[9]") == series["values"][-4]
+        # For screen readers: what the picture shows, and the change told.
+        text = page.browser.evaluate("document.getElementById(Module.webCanvas.getAttribute('aria-describedby')).textContent")
+        for part in ("Bild %d" % (number - 3), "Wand", "Sinus", "32 ms pro Bild", "Teilchen 9"):
+            assert part in text, "%r not in the picture's text %r" % (part, text)
+        page.browser.wait_for("(e => e.getAttribute('aria-live') === 'polite' && e.textContent.includes('Standbild bei Bild %d'))"
+                              "(document.getElementById('picture-news'))" % number, what="Standbild told")
+        page.click_element("freeze")  # "Weiter"
+        page.browser.wait_for("news.some(n => n[1].includes('Die Zeit läuft weiter ab Bild'))", what="Weiter told")
+        news = page.browser.evaluate("news")
+        told = " ".join(text for _, text in news)
+        went_on = int(re.search(r"Die Zeit läuft weiter ab Bild (\d+)", told).group(1))
+        assert number - 3 <= went_on < number, "went on at frame %d, not from frame %d shown" % (went_on, number - 3)
+        for part in ("Schallempfänger: Wand.", "Anregung gestartet: Sinus.",
+                     "Die Welle erreicht die Wand und wird zurückgeworfen."):
+            assert part in told, "%r not told: %r" % (part, told)
+        gaps = [b[0] - a[0] for a, b in zip(news, news[1:])]
+        assert all(gap >= 1990 for gap in gaps), "told more often than every two seconds: %s" % news
+
+
+# A script for the page: keeps each download's name and data instead of letting the browser save it.
+# (Not every driver here can let a browser save files and read them back, so the test takes them
+# where the page hands them to the browser: the link's name and its blob.)
+KEEP_DOWNLOADS = """(() => {
+  window.downloads = [];
+  const blobs = {}, make = URL.createObjectURL;
+  URL.createObjectURL = blob => { const url = make(blob); blobs[url] = blob; return url; };
+  document.addEventListener("click", event => {
+    if (!(event.target instanceof HTMLAnchorElement) || !event.target.download) return;
+    event.preventDefault();
+    downloads.push({name: event.target.download, blob: blobs[event.target.href]});
+  }, true);
+  return true;
+})()"""
+
+
+def download(page, element_id, count):
+    """Clicks the button and returns the name and the bytes of the download it gives (the count-th)."""
+    page.click_element(element_id)
+    page.browser.wait_for("window.downloads.length >= %d" % count, what="the download of " + element_id)
+    name, data = page.browser.evaluate(
+        "(async () => { const d = downloads[%d]; const bytes = new Uint8Array(await d.blob.arrayBuffer()); let s = '';"
+        " for (const b of bytes) s += String.fromCharCode(b); return [d.name, btoa(s)]; })()" % (count - 1),
+        await_promise=True)
+    return name, base64.b64decode(data)
+
+
+@test
+def the_downloads_give_the_picture_a_graph_and_the_kept_frames():
+    with program() as page:
+        page.browser.evaluate(KEEP_DOWNLOADS)
+        page.type("ws")
+        page.browser.wait_for("%s > 30" % FRAME_NUMBER, what="the sine running")
+        page.click_element("freeze")
+        page.click_element("graphs-button")
+        number, picture = graphs_follow(page, "standing still")
+        name, png = download(page, "save-picture", 1)
+        assert name == "schallausbreitung-bild-%d.png" % number, name
+        saved = Image.open(io.BytesIO(png)).convert("RGB")
+        assert saved.size == (640, 480) and hashlib.sha256(saved.tobytes()).hexdigest() == picture, "the PNG is not the canvas"
+        name, png = download(page, "save-zeitverlauf", 2)
+        assert name == "schallausbreitung-diagramm-zeitverlauf-bild-%d.png" % number, name
+        size = page.browser.evaluate("(c => [c.width, c.height])(document.getElementById('graph-zeitverlauf'))")
+        assert list(Image.open(io.BytesIO(png)).size) == size, "the graph's PNG is not its canvas's size"
+        name, csv = download(page, "save-data", 3)
+        assert name == "schallausbreitung-daten-bild-1-bis-%d.csv" % number, name
+        assert csv.startswith(b"\xef\xbb\xbf"), "no byte order mark"
+        lines = csv[3:].decode("utf-8").split("\r\n")
+        header, rows = lines[0].split(";"), [line.split(";") for line in lines[1:] if line]
+        assert header[0] == "Bild" and header[1].startswith("Teilchen 0") and header[10].startswith("Teilchen 9 (markiert)"), header
+        assert [int(row[0]) for row in rows] == list(range(1, number + 1)), "not every kept frame, in order"
+        assert all(len(row) == len(header) for row in rows), "rows of another length than the header"
+        cells = [cell for row in rows for cell in row[1:] if cell]
+        assert all(re.fullmatch(r"-?\d+(,\d+)?", cell) for cell in cells), "not German numbers: %s" % cells[:20]
+        assert any("," in cell for cell in cells), "no decimal comma"
+
+
+def headless_frames(fragment, frames):
+    """The displacements of every particle in frames 1 to `frames` of the scene link, as the headless
+    program computes them (tests/tools/scene_frames.cpp), by frame number."""
+    out = subprocess.run([os.path.join(suite.NATIVE_BUILD, "tests", "scene_frames"), fragment, str(frames)],
+                         check=True, capture_output=True, text=True).stdout
+    return {int(line.split()[0]): [float(v) for v in line.split()[1:]] for line in out.splitlines()}
+
+
+def close(actual, expected, tolerance, what):
+    assert len(actual) == len(expected), "%s: %d values, the headless program has %d" % (what, len(actual), len(expected))
+    worst = max((abs(a - e), i) for i, (a, e) in enumerate(zip(actual, expected)))
+    assert worst[0] <= tolerance, "%s: value %d is %r, the headless program's %r" % (
+        what, worst[1], actual[worst[1]], expected[worst[1]])
+
+
+@test
+def the_graphs_and_the_data_hold_the_displacements_the_program_computes():
+    # A sine against the wall, opened standing still at frame 80: what the graphs draw and the CSV
+    # file holds must be what the program itself computes for the same inputs, particle by particle.
+    fragment, shown = "ende=wand&quelle=sinus&bild=80", 80
+    expected = headless_frames(fragment, shown)
+    with Page(suite.PROGRAM + "#" + fragment, suite.ENGINE) as page:
+        page.browser.evaluate(KEEP_DOWNLOADS)
+        page.browser.wait_for("%s === %d" % (FRAME_NUMBER, shown), what="frame %d" % shown)
+        page.click_element("graphs-button")
+        graphs_follow(page, "the link's frame")
+        along, frames, values = page.browser.evaluate(
+            "(g => [g.auslenkung.values, g.zeitverlauf.frames, g.zeitverlauf.values])(Module.graphsDrawn)")
+        _, data = download(page, "save-data", 1)
+    close(along, expected[shown], 1e-9, "the displacement along the row")
+    lines = data[3:].decode("utf-8").split("\r\n")
+    header, rows = lines[0].split(";"), [line.split(";") for line in lines[1:] if line]
+    assert [int(row[0]) for row in rows] == list(range(1, shown + 1)), "not the frames 1 to %d" % shown
+    for row in rows:  # four decimals
+        close([float(cell.replace(",", ".")) for cell in row[1:]], expected[int(row[0])], 0.00005 + 1e-9,
+              "the CSV's frame %s" % row[0])
+    marked = next(i for i, name in enumerate(header[1:]) if "(markiert)" in name)
+    assert frames == list(range(1, shown + 1)), "the time graph's frames: %s" % frames
+    close(values, [expected[n][marked] for n in frames], 1e-9, "the marked particle over time")
