@@ -2,7 +2,6 @@
 frame shown and what they show, the text for screen readers, and the downloads for worksheets."""
 
 import base64
-import csv
 import hashlib
 import io
 import json
@@ -13,15 +12,14 @@ import time
 
 from PIL import Image
 
-from pictures import CANVAS_HASH
 import suite
+from browser_screenshot import browser_screenshot
+from pictures import CANVAS_HASH
 from program_page import CANVAS, Page, element_rect
-from suite import FRAME_NUMBER, freeze_among, golden, program, run_hashes, stands_still, test
+from suite import FRAME_NUMBER, freeze_among, golden, only_in, program, run_hashes, stands_still, test
 
 
 GRAPHS = ("zeitverlauf", "auslenkung", "dichte", "ort-zeit")
-
-
 PANEL = "document.getElementById('graphs')"
 
 
@@ -231,3 +229,15 @@ def the_graphs_and_the_data_hold_the_displacements_the_program_computes():
     marked = next(i for i, name in enumerate(header[1:]) if "(markiert)" in name)
     assert frames == list(range(1, shown + 1)), "the time graph's frames: %s" % frames
     close(values, [expected[n][marked] for n in frames], 1e-9, "the marked particle over time")
+
+
+@test
+@only_in("chromium")  # the README's picture is Chromium's
+def the_readmes_browser_screenshot_is_current():
+    shot = browser_screenshot(suite.PROGRAM)
+    committed = Image.open(os.path.join(suite.GOLDEN, "..", "..", "doc", "browser-screenshot.png")).convert("RGB")
+    if shot.tobytes() != committed.tobytes():
+        actual = os.path.join(suite.NATIVE_BUILD, "tests", "browser-screenshot-actual.png")
+        shot.save(actual)
+        raise AssertionError("doc/browser-screenshot.png is not the page as it is now (%s); after a deliberate change, "
+                             "make it anew with tests/web/browser_screenshot.py" % actual)
