@@ -42,7 +42,7 @@ void runSteppableProgram() {
 constexpr struct {
     const char* name;
     double (*of)(const FrameState&);
-} FRAME_FIELDS[] = {
+} FRAME_VALUES[] = {
     {"lastIndex", [](const FrameState& f) { return double(f.chain.lastIndex); }},
     {"barrier", [](const FrameState& f) { return double(f.chain.barrierMode); }},
     {"drive", [](const FrameState& f) { return double(f.chain.driveMode); }},
@@ -52,7 +52,7 @@ constexpr struct {
     {"spacing", [](const FrameState& f) { return double(f.chain.spacing); }},
     {"originX", [](const FrameState& f) { return double(f.chain.originX); }},
 };
-constexpr int FRAME_FIELD_COUNT = std::size(FRAME_FIELDS);
+constexpr int FRAME_VALUE_COUNT = std::size(FRAME_VALUES);
 
 }  // namespace
 
@@ -88,7 +88,7 @@ extern "C" {
 
 // The name of a kept frame's value at `index` (pageKeptFrame), or 0 past the last.
 EMSCRIPTEN_KEEPALIVE const char* pageValueName(int index) {
-    return index >= 0 && index < FRAME_FIELD_COUNT ? FRAME_FIELDS[index].name : nullptr;
+    return index >= 0 && index < FRAME_VALUE_COUNT ? FRAME_VALUES[index].name : nullptr;
 }
 
 // The names that links give the barrier and the drive of `number`, as a kept frame's values give
@@ -100,11 +100,11 @@ EMSCRIPTEN_KEEPALIVE const char* pageDriveName(int number) { return sourceName(D
 // pageValueName names, then the displacements of particles 0 to the last (pixels, positive
 // to the right). Returns the buffer's address, or 0 when the frame is not kept.
 EMSCRIPTEN_KEEPALIVE const double* pageKeptFrame(int number) {
-    static double values[FRAME_FIELD_COUNT + CHAIN_CAPACITY];
+    static double values[FRAME_VALUE_COUNT + CHAIN_CAPACITY];
     const FrameState* frame = keptFrame(stepping.kept, number);
     if (!frame) return nullptr;
-    for (int i = 0; i < FRAME_FIELD_COUNT; ++i) values[i] = FRAME_FIELDS[i].of(*frame);
-    std::copy(frame->chain.displacement, frame->chain.displacement + frame->chain.lastIndex + 1, values + FRAME_FIELD_COUNT);
+    for (int i = 0; i < FRAME_VALUE_COUNT; ++i) values[i] = FRAME_VALUES[i].of(*frame);
+    std::copy(frame->chain.displacement, frame->chain.displacement + frame->chain.lastIndex + 1, values + FRAME_VALUE_COUNT);
     return values;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Page roles and colours shared by the picture and the shell.
+// Page roles and colours shared by the picture and the program.
 
 #include "screen/screen.h"
 

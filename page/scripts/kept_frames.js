@@ -99,6 +99,6 @@
   const BARRIERS = {ohne: "ohne", wand: "Wand", membran: "Membran"};
   const DRIVES = {"": "keiner", links: "Stoß nach links", sinus: "Sinus", rechts: "Stoß nach rechts"};
 
-  Module.keptFrames = {read, at, between, forgetBefore, renewed, densityChange, densities, onCanvas, german,
+  Module.keptFrames = {read, at, between, forgetBefore, renewed, densities, onCanvas, german,
                        BARRIERS, DRIVES};
 })();

@@ -1,4 +1,4 @@
-// Links to a scene (shell/scene_links.h): the page hands its address's fragment to the program,
+// Links to a scene (page/scene_links.h): the page hands its address's fragment to the program,
 // which plays it; the page stands still where the link says, tells which parts of the link it did
 // not understand, and "Link kopieren" puts a link to what is shown into the clipboard, or into a
 // field to copy by hand where the clipboard is refused (as on pages opened from a file). Runs

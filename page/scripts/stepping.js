@@ -1,5 +1,5 @@
 // The page's "Standbild": time stands still and the toolbar steps through the kept frames
-// (shell/stepping.h). Frames are numbered from 1, the first frame the program runs after its start;
+// (page/stepping.h). Frames are numbered from 1, the first frame the program runs after its start;
 // "Bild N" names the picture shown. While time stands still the program's waits stand too, so no
 // frame runs and keys typed on the picture wait in the program's queue; the step buttons, the
 // slider and, in the toolbar, the keys left, right, Home and End show kept frames. "Weiter" goes on

@@ -2,29 +2,29 @@
 // turned into calls of the window backend (web_window.cpp), the waits of the program, and putting
 // pictures on the canvas. Runs before the program starts.
 //
-// The page's hooks, all on Module and all defined here. The backend calls the first group; a
-// program's tools on the page (scripts linked with the program) use the second, and may run before
-// or after this script, so lists are made by whoever comes first:
+// The page's hooks, all on Module and all defined here: those the backend calls, and those a
+// program's tools on the page (scripts linked with the program) use. Tools may run before or after
+// this script, so a list is made by whoever comes first.
 //
-// | hook                                | what it is                                                          |
-// |-------------------------------------|---------------------------------------------------------------------|
-// | webListen(title, name, w, h, key, n)| names the page and its w x h picture, connects the events (once)    |
-// | webWait(ms, forInput)               | the program's wait: a promise, ended at its deadline or by input    |
-// | webPictureChanged()                 | the visible page changed: show it at the next animation frame       |
-// | webShowRows(rgba, width, first, n)  | puts n rows of RGBA pixels on the canvas from row `first` on        |
-// | webSyncFocus()                      | tells the backend whether the page has the focus (at each start)    |
-// | webEndedUntilRestart()              | greys the picture, offers "Neu starten": a promise                  |
-// | webOnWait (list)                    | each called at the start of each of the program's waits            |
-// | webOnPicture (list)                 | each called after each picture put on the canvas (or found the same)|
-// | webOnEnd (list)                     | each called with true when the program has ended, false on restart  |
-// | webButtonKeys                       | the keys a button keeps from the program (Tab, Enter, Space)        |
-// | webToolbarKeys (list)               | the keys a control of the toolbar keeps: a button's, and a tool's   |
-// | webStandStill(now, endWaitNow)      | lets time stand still, or go on (the wait in progress ends at once) |
-// | webTimeStandsStill()                | whether time stands still                                           |
-// | webPicturePending()                 | whether a changed picture waits for the next animation frame        |
-// | webPictureArea(area, ratio, size)   | set by a tool that keeps a part of the window beside the picture    |
-// | webPlacePicture()                   | places the picture anew (a tool's part changed)                     |
-// | webCanvas, webStats                 | the canvas; counts for the benchmarks and tests                     |
+// | hook                                 | used by | what it is                                                     |
+// |--------------------------------------|---------|----------------------------------------------------------------|
+// | webListen(title, name, w, h, key, n) | backend | names the page and its w x h picture, connects the events      |
+// | webWait(ms, forInput)                | backend | the program's wait: a promise, ended at its deadline/input     |
+// | webPictureChanged()                  | backend | the visible page changed: show it at the next animation frame  |
+// | webShowRows(rgba, width, first, n)   | backend | puts n rows of RGBA pixels on the canvas from row `first` on   |
+// | webSyncFocus()                       | backend | tells the backend whether the page has the focus               |
+// | webEndedUntilRestart()               | backend | greys the picture, offers "Neu starten": a promise             |
+// | webOnWait (list)                     | tools   | each called at the start of each of the program's waits        |
+// | webOnPicture (list)                  | tools   | each called after each picture shown (or found the same)       |
+// | webOnEnd (list)                      | tools   | each called with true when the program ended, false on restart |
+// | webButtonKeys                        | tools   | the keys a button keeps from the program                       |
+// | webToolbarKeys (list)                | tools   | the keys a control of the toolbar keeps: a button's, a tool's  |
+// | webStandStill(now, endWaitNow)       | tools   | lets time stand still, or go on                                |
+// | webTimeStandsStill()                 | tools   | whether time stands still                                      |
+// | webPicturePending()                  | tools   | whether a changed picture waits for the next animation frame   |
+// | webPictureArea(area, ratio, size)    | tools   | set by a tool that keeps a part of the window for itself       |
+// | webPlacePicture()                    | tools   | places the picture anew (a tool's part changed)                |
+// | webCanvas, webStats                  | tools   | the canvas; counts for the benchmarks and tests                |
 
 (() => {
   "use strict";

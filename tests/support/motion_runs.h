@@ -4,7 +4,7 @@
 // tests/golden/motion: a push, pulses against each barrier, a sine against the wall, a barrier
 // chosen with the mouse, a pause and the info screen over a moving frame. The pictures were
 // checked by eye and against an independent rendering when they were recorded; every later build
-// must show exactly the same (tests/shell/motion_frames_test.cpp). Record them anew with
+// must show exactly the same (tests/program/motion_frames_test.cpp). Record them anew with
 // `build/tests/record_motion_frames tests/golden/motion` only after such a check.
 
 #include <functional>

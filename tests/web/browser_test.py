@@ -32,7 +32,7 @@ def main():
                 continue
             if engine not in getattr(function, "engines", engines.ENGINES):
                 skipped += 1
-                print("SKIP %s %s (its driver cannot)" % (engine, function.__name__), flush=True)
+                print("SKIP %s %s (%s)" % (engine, function.__name__, function.skipped_because), flush=True)
                 continue
             started = time.time()
             try:

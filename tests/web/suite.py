@@ -25,10 +25,11 @@ def test(function):
     return function
 
 
-def only_in(*names):
-    """Runs the test below in these engines only; the others report it skipped."""
+def only_in(*names, why="its driver cannot"):
+    """Runs the test below in these engines only; the others report it skipped, and why."""
     def mark(function):
         function.engines = names
+        function.skipped_because = why
         return function
     return mark
 

@@ -232,7 +232,7 @@ def the_graphs_and_the_data_hold_the_displacements_the_program_computes():
 
 
 @test
-@only_in("chromium")  # the README's picture is Chromium's
+@only_in("chromium", why="the README's picture is Chromium's")
 def the_readmes_browser_screenshot_is_current():
     shot = browser_screenshot(suite.PROGRAM)
     committed = Image.open(os.path.join(suite.GOLDEN, "..", "..", "doc", "browser-screenshot.png")).convert("RGB")
