@@ -17,12 +17,29 @@ namespace {
 Program program;
 Stepping stepping;
 int keptFramesRenewed = 0;  // see pageKeptFramesRenewed
-SceneLink link;             // from the page's address; played at every start
+SceneLink link;             // from the page's address, read and played at every start
 std::string pageText;       // what the last call that returns a text gave the page
+
+// Writes the page's link, the fragment of its address percent-decoded (pageLinkFragment in
+// page/scripts/links.js), as UTF-8 into `buffer` (`size` bytes, cut there) and returns its whole
+// length in bytes.
+EM_JS(int, pageLinkFragment, (char* buffer, int size), {
+    const fragment = Module.pageLinkFragment();
+    stringToUTF8(fragment, buffer, size);
+    return lengthBytesUTF8(fragment);
+});
+
+// The page's link, read into the program's own memory: one that does not fit is too long.
+SceneLink readPageLink() {
+    static char fragment[MOST_LINK_CHARACTERS + 2];  // one byte more than a link may have, and the null
+    const int length = pageLinkFragment(fragment, sizeof fragment);
+    return readSceneLink(std::string_view(fragment, std::min<std::size_t>(length, sizeof fragment - 1)));
+}
 
 // Plays the link, then runs frames until one ends the program; when the page asks to go on from
 // an earlier frame, the frame in progress is left and the program goes on from that one.
 void runSteppableProgram() {
+    link = readPageLink();
     program = Program{};
     startSteppableProgram(program, stepping);
     ++keptFramesRenewed;
@@ -69,10 +86,10 @@ EMSCRIPTEN_KEEPALIVE int stepGoOn() { return goOn(stepping); }
 extern "C" {
 // The frame the link stands still at, 0 for none.
 EMSCRIPTEN_KEEPALIVE int linkStandAt() { return link.standAt; }
-// The link's pairs not understood, joined by "&".
-EMSCRIPTEN_KEEPALIVE const char* linkIgnored() {
+// The notes on the link's parts not applied as written (SceneLink::notes), joined by "; ".
+EMSCRIPTEN_KEEPALIVE const char* linkNotes() {
     pageText.clear();
-    for (const std::string& pair : link.ignored) pageText += (pageText.empty() ? "" : "&") + pair;
+    for (const std::string& note : link.notes) pageText += (pageText.empty() ? "" : "; ") + note;
     return pageText.c_str();
 }
 // The fragment of a link to what is shown: the frame shown while `standing` still, else the scene.
@@ -113,8 +130,6 @@ EMSCRIPTEN_KEEPALIVE const double* pageKeptFrame(int number) {
 EMSCRIPTEN_KEEPALIVE int pageKeptFramesRenewed() { return keptFramesRenewed; }
 }
 
-// The page passes its address's fragment, percent-decoded, as the one argument.
-int main(int argc, char** argv) {
-    if (argc > 1) link = readSceneLink(argv[1]);
+int main() {
     return runInWindow({"Schallausbreitung", "Simulation der Schallausbreitung"}, runSteppableProgram);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "page/kept_frames.h"
 #include "program/controls.h"
 #include "view/panel.h"
 
@@ -63,11 +64,17 @@ std::string_view buttonName(int button) {
     return {};
 }
 
-// A whole number from 1 to MOST_LINK_FRAMES, else 0.
-std::int32_t frameCount(std::string_view text) {
-    std::int32_t n = 0;
+// The whole number `text` says, or -1 when it says none (digits only).
+std::int64_t numberIn(std::string_view text) {
+    std::int64_t n = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    return error == std::errc{} && end == text.data() + text.size() && n >= 1 && n <= MOST_LINK_FRAMES ? n : 0;
+    return error == std::errc{} && end == text.data() + text.size() && n >= 0 ? n : -1;
+}
+
+// A whole number of frames from 1 to MOST_LINK_FRAMES, else 0.
+std::int32_t frameCount(std::string_view text) {
+    const std::int64_t n = numberIn(text);
+    return n >= 1 && n <= MOST_LINK_FRAMES ? static_cast<std::int32_t>(n) : 0;
 }
 
 // One token of eingaben=, or false.
@@ -89,15 +96,36 @@ bool readToken(std::string_view token, std::vector<FrameInput>& inputs) {
     return true;
 }
 
-std::vector<FrameInput> readInputs(std::string_view text, bool& understood) {
+// The inputs eingaben= says; none, with `why` said, when they are not understood or too many.
+std::vector<FrameInput> readInputs(std::string_view text, std::string& why) {
     std::vector<FrameInput> inputs;
-    understood = !text.empty();
-    for (std::size_t start = 0; understood && start <= text.size();) {
+    std::size_t given = 0;  // inputs other than frames without input
+    for (std::size_t start = 0; why.empty() && start <= text.size();) {
         const std::size_t dot = std::min(text.find('.', start), text.size());
-        understood = readToken(text.substr(start, dot - start), inputs) && inputs.size() <= MOST_LINK_FRAMES;
+        const std::string_view token = text.substr(start, dot - start);
+        if (!readToken(token, inputs)) why = "nicht verstanden";
+        else if (!frameCount(token) && ++given > MOST_LINK_INPUTS) why = "zu viele Eingaben (höchstens " + std::to_string(MOST_LINK_INPUTS) + ")";
+        else if (inputs.size() > MOST_LINK_FRAMES) why = "zu viele Bilder (höchstens " + std::to_string(MOST_LINK_FRAMES) + ")";
         start = dot + 1;
     }
+    if (!why.empty()) inputs.clear();
     return inputs;
+}
+
+// `pair` as a note shows it: control characters as %XX, and cut after a few words.
+std::string shownPair(std::string_view pair) {
+    constexpr std::size_t MOST_SHOWN = 40;
+    std::string shown;
+    for (const char c : pair.substr(0, MOST_SHOWN)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char HEX[] = "0123456789ABCDEF";
+            ((shown += '%') += HEX[byte >> 4]) += HEX[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return pair.size() > MOST_SHOWN ? shown + "…" : shown;
 }
 
 // The short form's parts, each 0 when not given.
@@ -168,9 +196,14 @@ std::string_view sourceName(DriveMode drive) {
 
 SceneLink readSceneLink(std::string_view fragment) {
     SceneLink link;
+    if (fragment.size() > MOST_LINK_CHARACTERS) {
+        link.notes.push_back("der Link ist zu lang (höchstens " + std::to_string(MOST_LINK_CHARACTERS) + " Zeichen)");
+        return link;
+    }
     ShortForm form;
     std::vector<FrameInput> sequence;
     bool hasSequence = false;
+    std::vector<std::string_view> seen, shortForm;  // the names applied; the short form's pairs
     for (std::size_t start = 0; start < fragment.size();) {
         const std::size_t amp = std::min(fragment.find('&', start), fragment.size());
         const std::string_view pair = fragment.substr(start, amp - start);
@@ -178,28 +211,48 @@ SceneLink readSceneLink(std::string_view fragment) {
         if (pair.empty()) continue;
         const std::size_t eq = pair.find('=');
         const std::string_view name = pair.substr(0, eq), value = eq == pair.npos ? "" : pair.substr(eq + 1);
-        bool understood = true;
-        if (name == "ende" && named(ENDS, value)) {
+        const std::string_view other = name == "bild" ? "halt" : name == "halt" ? "bild" : "";  // one place to stand
+        const auto given = [&seen](std::string_view n) { return std::find(seen.begin(), seen.end(), n) != seen.end(); };
+        const std::int64_t number = numberIn(value);
+        std::string why;
+        if (given(name)) {
+            why = "doppelt";
+        } else if (!other.empty() && given(other)) {
+            why = "neben " + std::string(other);
+        } else if (name == "ende" && named(ENDS, value)) {
             form.end = named(ENDS, value)->key;
         } else if (name == "quelle" && named(SOURCES, value)) {
             form.source = named(SOURCES, value)->key;
-        } else if (name == "ms") {
-            std::int32_t ms = 0;
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), ms);
-            understood = error == std::errc{} && end == value.data() + value.size() && speedStepsTo(ms, form.speedSteps);
-        } else if (name == "halt" || name == "bild") {
+        } else if (name == "ms" && number <= SLOWEST_FRAME_DELAY_MS &&
+                   speedStepsTo(static_cast<std::int32_t>(number), form.speedSteps)) {
+            // the speed steps are set
+        } else if ((name == "halt" || name == "bild") && number > MOST_LINK_FRAMES) {
+            why = "zu weit (höchstens Bild " + std::to_string(MOST_LINK_FRAMES) + ")";
+        } else if ((name == "halt" || name == "bild") && frameCount(value)) {
             link.standAt = frameCount(value);
             link.standAtOnce = name == "bild";
-            understood = link.standAt > 0;
         } else if (name == "eingaben") {
-            sequence = readInputs(value, understood);
-            hasSequence = understood;
+            sequence = readInputs(value, why);
+            hasSequence = why.empty();
         } else {
-            understood = false;
+            why = "nicht verstanden";
         }
-        if (!understood) link.ignored.emplace_back(pair);
+        if (!why.empty()) {
+            link.notes.push_back(shownPair(name == "eingaben" && why != "nicht verstanden" ? name : pair) + ": " + why);
+            continue;
+        }
+        seen.push_back(name);
+        if (name == "ende" || name == "quelle" || name == "ms") shortForm.push_back(pair);
     }
     link.inputs = hasSequence ? sequence : inputsOf(form);
+    if (hasSequence)
+        for (const std::string_view pair : shortForm) link.notes.push_back(shownPair(pair) + ": neben eingaben übergangen");
+    if (link.standAt && link.standAt < static_cast<std::int32_t>(link.inputs.size())) {
+        const std::string frames = std::to_string(link.inputs.size());
+        link.notes.push_back(std::string(link.standAtOnce ? "bild=" : "halt=") + std::to_string(link.standAt) +
+                             ": die Eingaben des Links brauchen " + frames + " Bilder, Standbild bei Bild " + frames);
+        link.standAt = static_cast<std::int32_t>(link.inputs.size());
+    }
     return link;
 }
 
@@ -244,7 +297,9 @@ void playSceneLink(Program& p, const SceneLink& link) {
             const PanelButton& b = panelLayout.buttons[input.button];
             mouse = {b.left + b.width / 2, panelLayout.panelY + panelLayout.rowHeight / 2, 0, 1};
         }
-        runFrameWith(p, input.key ? std::string(1, input.key) : std::string(), mouse);
+        // Frames older than the kept ones are never shown: their moving parts are not drawn.
+        const bool kept = f + KEPT_FRAMES >= frames;
+        runFrameWith(p, input.key ? std::string(1, input.key) : std::string(), mouse, kept);
     }
     if (frames > 0) waitAfterFrame(p);
 }

@@ -21,21 +21,29 @@
 
 #include "program/program.h"
 
-constexpr std::int32_t MOST_LINK_FRAMES = 100000;  // a link runs at most this many frames at once
+// What a link may ask for: its frames run at once (their moving parts drawn only where they are
+// kept, so that even the most take a moment), the inputs among them other than frames without
+// input (each may redraw the scene), and its length.
+constexpr std::int32_t MOST_LINK_FRAMES = 100000;
+constexpr std::size_t MOST_LINK_INPUTS = 300;
+constexpr std::size_t MOST_LINK_CHARACTERS = 4000;
 
 struct SceneLink {
-    std::vector<FrameInput> inputs;    // the inputs of frames 1, 2, ...
-    std::int32_t standAt = 0;          // the frame to stand still at, 0 for none
-    bool standAtOnce = false;          // bild=: the frames up to standAt run at once too
-    std::vector<std::string> ignored;  // the pairs not understood, as written
+    std::vector<FrameInput> inputs;  // the inputs of frames 1, 2, ...
+    std::int32_t standAt = 0;        // the frame to stand still at, 0 for none
+    bool standAtOnce = false;        // bild=: the frames up to standAt run at once too
+    std::vector<std::string> notes;  // in German, each part of the link not applied as written, and why
 };
 
 // What a link calls the end with `barrier` (ende=) and the source's `drive` (quelle=; empty for none).
 std::string_view endName(BarrierMode barrier);
 std::string_view sourceName(DriveMode drive);
 
-// Reads a link's fragment (without "#", already percent-decoded). Pairs it does not understand are
-// listed in `ignored` and change nothing; the others apply.
+// Reads a link's fragment (without "#", already percent-decoded). Every part is applied or named
+// in `notes`: a pair not understood or beyond the limits above, a name given again (the first
+// applies; halt and bild count as one), the short form beside eingaben= (which applies), and a
+// frame to stand still at that the link's own inputs pass (the frame of their last input applies).
+// A link longer than MOST_LINK_CHARACTERS applies nothing.
 SceneLink readSceneLink(std::string_view fragment);
 
 // The fragment of a link to the scene that `inputs` (frames 1 on) make: the short form where it

@@ -14,16 +14,19 @@ bool pictureStands(const Program& p, const FramePlacement& placed) {
     return p.quietFrame && placed == p.shownPlacement && pageChanges() == p.pageChangesShown;
 }
 
-// The second step of every frame: the chain moves, the frame is drawn and shown.
-void advanceFrame(Program& p) {
+// The second step of every frame: the chain moves, the frame is drawn and shown, unless `drawn` is
+// false: then the moving parts are left out, and the next frame drawn draws them whole.
+void advanceFrame(Program& p, bool drawn = true) {
     setPages(WORK_PAGE, DISPLAY_PAGE);  // the controls may have left another page selected
     stepChain(p.chain);
     const FramePlacement placed = placementOf(p.chain);
     const bool stands = pictureStands(p, placed);
-    if (p.quietFrame && !stands) copyPage(BACKGROUND_PAGE, WORK_PAGE);  // left to here by startFrame
+    if (p.quietFrame && !stands && drawn) copyPage(BACKGROUND_PAGE, WORK_PAGE);  // left to here by startFrame
     if (p.watcher) p.watcher->frameReady(p);
     p.sceneRedrawn = false;
-    if (!stands) {
+    if (!drawn) {
+        p.pageChangesShown.reset();
+    } else if (!stands) {
         drawFrame(p.chain, p.sprites);
         copyPage(WORK_PAGE, DISPLAY_PAGE);
         p.shownPlacement = placed;
@@ -61,9 +64,9 @@ void waitAfterFrame(Program& p) {
     p.betweenFrames = false;
 }
 
-void runFrameWith(Program& p, const std::string& key, MouseState mouse) {
+void runFrameWith(Program& p, const std::string& key, MouseState mouse, bool drawn) {
     handleGivenInput(p, key, mouse);
-    advanceFrame(p);
+    advanceFrame(p, drawn);
 }
 
 void runProgram() {

@@ -72,8 +72,10 @@ void waitAfterFrame(Program& program);
 
 // The frame the program runs when it takes `key` and reads `mouse`, without the wait after it: for
 // stepping forward while time stands still (no key, no button) and for playing a link's inputs.
-// Called between frames only.
-void runFrameWith(Program& program, const std::string& key = {}, MouseState mouse = {});
+// Unless `drawn`, the moving parts are not drawn (for frames nobody will see): the program's state
+// after it is the same, and the next frame drawn shows what it would have shown. Called between
+// frames only.
+void runFrameWith(Program& program, const std::string& key = {}, MouseState mouse = {}, bool drawn = true);
 
 // Start-up, then frames until one of them ends the program. Never returns.
 [[noreturn]] void runProgram();

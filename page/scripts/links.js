@@ -1,8 +1,9 @@
-// Links to a scene (page/scene_links.h): the page hands its address's fragment to the program,
-// which plays it; the page stands still where the link says, tells which parts of the link it did
-// not understand, and "Link kopieren" puts a link to what is shown into the clipboard, or into a
-// field to copy by hand where the clipboard is refused (as on pages opened from a file). Runs
-// before the program starts.
+// Links to a scene (page/scene_links.h): the program reads the address's fragment at each start
+// and plays it; the page stands still where the link says, and tells which parts of the link were
+// not applied as written, and why. A new fragment while the page is open opens it as a new page
+// would. "Link kopieren" puts a link to what is shown into the clipboard, or into a field to copy
+// by hand where the clipboard is refused (as on pages opened from a file). Runs before the program
+// starts.
 
 (() => {
   "use strict";
@@ -14,12 +15,16 @@
     <label id="link-by-hand" hidden>Von Hand kopieren: <input id="link-field" readonly></label>
     <span id="link-note" role="status"></span>`;
 
-  let fragment = location.hash.slice(1);
-  try {
-    fragment = decodeURIComponent(fragment);
-  } catch (error) {  // a malformed escape: the program says which pair it did not understand
-  }
-  Module.arguments = [fragment];
+  // The fragment, percent-decoded, for the program (page_main.cpp).
+  Module.pageLinkFragment = () => {
+    const fragment = location.hash.slice(1);
+    try {
+      return decodeURIComponent(fragment);
+    } catch (error) {  // a malformed escape: the program says which pair it did not understand
+      return fragment;
+    }
+  };
+  window.addEventListener("hashchange", () => location.reload());
 
   const style = document.createElement("style");
   style.textContent = STYLE;
@@ -31,8 +36,13 @@
   const note = document.getElementById("link-note");
 
   const COPIED_SHOWN_MS = 2000;
+  // The address of what is shown: the scene, or the frame standing still. Also where the page opens
+  // itself elsewhere for full screen.
+  const shownAddress = () =>
+    location.href.split("#")[0] + "#" + UTF8ToString(Module._linkToShown(Module.stepping.frozen() ? 1 : 0));
+  Module.webShownAddress = shownAddress;
   copyButton.addEventListener("click", () => {
-    const url = location.href.split("#")[0] + "#" + UTF8ToString(Module._linkToShown(Module.stepping.frozen() ? 1 : 0));
+    const url = shownAddress();
     const showField = () => {
       field.value = url;
       byHand.hidden = false;
@@ -51,8 +61,8 @@
   let standAt = 0;
   const started = () => {
     standAt = Module._linkStandAt();
-    const ignored = UTF8ToString(Module._linkIgnored());
-    note.textContent = ignored ? "Im Link nicht verstanden und übergangen: " + ignored.split("&").join(", ") : "";
+    const notes = UTF8ToString(Module._linkNotes());
+    note.textContent = notes ? "Zum Link: " + notes : "";
     note.title = note.textContent;
   };
   (Module.webOnWait = Module.webOnWait || []).push(() => {

@@ -24,6 +24,7 @@
 // | webPicturePending()                  | tools   | whether a changed picture waits for the next animation frame   |
 // | webPictureArea(area, ratio, size)    | tools   | set by a tool that keeps a part of the window for itself       |
 // | webPlacePicture()                    | tools   | places the picture anew (a tool's part changed)                |
+// | webShownAddress()                    | tools   | set by a tool: the address that opens what is shown            |
 // | webCanvas, webStats                  | tools   | the canvas; counts for the benchmarks and tests                |
 
 (() => {
@@ -244,7 +245,7 @@
   const elsewhere = () => {
     let opened = null;
     try {
-      if (inFrame) opened = window.open(location.href, "_blank");
+      if (inFrame) opened = window.open(Module.webShownAddress ? Module.webShownAddress() : location.href, "_blank");
     } catch (error) {  // Firefox throws in a sandboxed frame where others give null
     }
     if (!opened) fullScreenButton.hidden = true;

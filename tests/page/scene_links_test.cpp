@@ -1,5 +1,7 @@
 // Links to a scene: reading and writing them, and the scene a link makes on the headless program.
 
+#include <map>
+
 #include "page/scene_links.h"
 #include "page/stepping.h"
 #include "tests/support/headless_program.h"
@@ -13,30 +15,54 @@ const FrameInput none{};
 
 }  // namespace
 
-TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandIgnoringWhatTheyDoNotUnderstand) {
+TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotAppliedAsWritten) {
     const FrameInput slower = click(SLOWER_BUTTON), faster = click(FASTER_BUTTON);
+    const std::vector<FrameInput> tooMany(MOST_LINK_INPUTS + 1, key('w'));
+    std::string tooManyInputs = "eingaben=w";
+    for (std::size_t i = 1; i < tooMany.size(); ++i) tooManyInputs += ".w";
     const struct {
-        const char* fragment;
+        std::string fragment;
         std::vector<FrameInput> inputs;
         std::int32_t standAt;
         bool atOnce;
-        std::vector<std::string> ignored;
+        std::vector<std::string> notes;
     } cases[] = {
         {"ende=wand&quelle=sinus&ms=256&halt=120", {key('w'), slower, slower, slower, key('s')}, 120, false, {}},
         {"ms=1&quelle=links&ende=ohne", {faster, faster, faster, faster, faster, key('l')}, 0, false, {}},
         {"ende=membran&bild=40", {key('m')}, 40, true, {}},
         {"", {}, 0, false, {}},
-        {"ende=glas&farbe=rot&ms=3&quelle=sinus&bild", {key('s')}, 0, false, {"ende=glas", "farbe=rot", "ms=3", "bild"}},
+        {"ende=glas&farbe=rot&ms=3&quelle=sinus&bild", {key('s')}, 0, false,
+         {"ende=glas: nicht verstanden", "farbe=rot: nicht verstanden", "ms=3: nicht verstanden", "bild: nicht verstanden"}},
         {"eingaben=3.w.wand+s.2&bild=9", {none, none, none, key('w'), {'s', WALL_BUTTON}, none, none}, 9, true, {}},
-        {"eingaben=3.x&ende=wand", {key('w')}, 0, false, {"eingaben=3.x"}},
-        {"eingaben=w+w&halt=0&bild=100001", {}, 0, true, {"eingaben=w+w", "halt=0", "bild=100001"}},
+        {"eingaben=3.x&ende=wand", {key('w')}, 0, false, {"eingaben=3.x: nicht verstanden"}},
+        {"eingaben=w+w&halt=0&bild=100001", {}, 0, true,
+         {"eingaben=w+w: nicht verstanden", "halt=0: nicht verstanden", "bild=100001: zu weit (höchstens Bild 100000)"}},
+        // A name given again: the first applies.
+        {"ende=wand&ende=membran", {key('w')}, 0, false, {"ende=membran: doppelt"}},
+        // halt and bild say one thing: the first applies, also where the second is not understood.
+        {"halt=10&bild=20", {}, 10, false, {"bild=20: neben halt"}},
+        {"bild=50&halt=0", {}, 50, true, {"halt=0: neben bild"}},
+        // eingaben= says every frame: the short form beside it is named.
+        {"eingaben=5&ende=wand&quelle=sinus", {none, none, none, none, none}, 0, false,
+         {"ende=wand: neben eingaben übergangen", "quelle=sinus: neben eingaben übergangen"}},
+        // A control character is a part not understood, shown as it is escaped; the rest applies.
+        {std::string("quelle=sinus\0&ende=wand", 23), {key('w')}, 0, false, {"quelle=sinus%00: nicht verstanden"}},
+        // A frame the link's own inputs pass: they need 7 frames, the link stands at the 7th.
+        {"ende=wand&quelle=sinus&ms=1&bild=2", {key('w'), faster, faster, faster, faster, faster, key('s')}, 7, true,
+         {"bild=2: die Eingaben des Links brauchen 7 Bilder, Standbild bei Bild 7"}},
+        // Too much for a moment's work, or too long: named, and nothing of it applied.
+        {tooManyInputs, {}, 0, false, {"eingaben: zu viele Eingaben (höchstens 300)"}},
+        {"eingaben=100000.w&ende=wand", {key('w')}, 0, false, {"eingaben: zu viele Bilder (höchstens 100000)"}},
+        {"ende=wand&" + std::string(MOST_LINK_CHARACTERS, 'x'), {}, 0, false,
+         {"der Link ist zu lang (höchstens 4000 Zeichen)"}},
     };
     for (const auto& c : cases) {
         const SceneLink link = readSceneLink(c.fragment);
-        EXPECT_EQ(link.inputs, c.inputs) << c.fragment;
-        EXPECT_EQ(link.standAt, c.standAt) << c.fragment;
-        EXPECT_TRUE(!c.standAt || link.standAtOnce == c.atOnce) << c.fragment;
-        EXPECT_EQ(link.ignored, c.ignored) << c.fragment;
+        const std::string shown = c.fragment.substr(0, 60);
+        EXPECT_EQ(link.inputs, c.inputs) << shown;
+        EXPECT_EQ(link.standAt, c.standAt) << shown;
+        EXPECT_TRUE(!c.standAt || link.standAtOnce == c.atOnce) << shown;
+        EXPECT_EQ(link.notes, c.notes) << shown;
     }
 }
 
@@ -91,4 +117,34 @@ TEST(SceneLinks, ALinkToAFrameMakesThatFrameAgainWithTheProgramsOwnInputs) {
     EXPECT_EQ(stepping.kept.newest, 40);
     EXPECT_EQ(p.program.frameDelayMs, 128);
     EXPECT_EQ(p.shown(), shownAt40);
+}
+
+TEST(SceneLinks, FramesOlderThanTheKeptOnesAreNotDrawnYetEveryKeptPictureIsTheSame) {
+    constexpr int frames = KEPT_FRAMES + 400;
+    std::map<int, Page> drawn;  // a sine against the wall, every frame drawn
+    {
+        HeadlessProgram p;
+        for (int f = 1; f <= frames; ++f) {
+            if (f == 1) p.press("w");
+            if (f == 2) p.press("s");
+            p.frame();
+            if (f == frames - KEPT_FRAMES + 1 || f == frames) drawn[f] = p.shown();
+        }
+    }
+    // What drawing the kept frames changes on the pages: the same for a link that runs 400 frames more.
+    const auto pageChangesOf = [](int last) {
+        HeadlessProgram p;
+        const std::uint64_t before = pageChanges();
+        playSceneLink(p.program, readSceneLink("ende=wand&quelle=sinus&bild=" + std::to_string(last)));
+        return pageChanges() - before;
+    };
+    EXPECT_LT(pageChangesOf(frames), pageChangesOf(KEPT_FRAMES) + 400) << "the frames before the kept ones were drawn";
+    HeadlessProgram p;
+    Stepping stepping;
+    keepEachFrame(p.program, stepping);
+    playSceneLink(p.program, readSceneLink("ende=wand&quelle=sinus&bild=" + std::to_string(frames)));
+    EXPECT_EQ(p.shown(), drawn[frames]);
+    showFrame(p.program, stepping, stepping.kept.oldest);
+    EXPECT_EQ(stepping.kept.oldest, frames - KEPT_FRAMES + 1);
+    EXPECT_EQ(p.shown(), drawn[frames - KEPT_FRAMES + 1]);
 }

@@ -113,3 +113,32 @@ def scene_links_open_their_scene_and_link_kopieren_gives_the_frame_shown():
         page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="standing still")
         stands_still(page, 30, run[28], "frame 30, a frame later in the run for the speed's frame")
         assert page.browser.evaluate("Module.webStats.lastWaitMs") == 64
+
+
+# Links that are applied only in part, and the note that says so: (the fragment, the frame the page
+# stands at, what the note names, or "" for no note).
+PARTLY_APPLIED_LINKS = (
+    ("ende=wand&ende=membran&bild=3", 3, "ende=membran: doppelt"),
+    ("eingaben=5&ende=wand&quelle=sinus&bild=6", 6,
+     "ende=wand: neben eingaben übergangen; quelle=sinus: neben eingaben übergangen"),
+    ("quelle=sinus%00&ende=wand&bild=4", 4, "quelle=sinus%00: nicht verstanden"),
+    ("ende=wand&quelle=sinus&ms=1&bild=2", 7, "bild=2: die Eingaben des Links brauchen 7 Bilder, Standbild bei Bild 7"),
+    ("bild=5&halt=0", 5, "halt=0: neben bild"),
+    ("quelle=sinus&bild=100000", 100000, ""),
+    ("ende=wand&" + "x" * 4000 + "&bild=3", 0, "der Link ist zu lang (höchstens 4000 Zeichen)"),
+)
+
+
+@test
+def every_part_of_a_link_is_applied_or_named_and_a_new_link_opens_in_the_open_page():
+    with Page(suite.PROGRAM + "#" + PARTLY_APPLIED_LINKS[0][0], suite.ENGINE) as page:
+        for index, (fragment, frame, note) in enumerate(PARTLY_APPLIED_LINKS):
+            if index:  # a new fragment while the page is open, as a second QR code scanned in the same tab
+                page.browser.evaluate("(window.beforeNewLink = true, location.hash = %r)" % fragment)
+            standing = "document.getElementById('freeze').textContent === 'Weiter' && %s === %d" % (FRAME_NUMBER, frame)
+            page.browser.wait_for("!window.beforeNewLink && typeof Module !== 'undefined' && !!Module.webCanvas && %s"
+                                  % (standing if frame else "%s > 0" % FRAME_NUMBER), what=fragment[:40])
+            shown = page.browser.evaluate("document.getElementById('link-note').textContent")
+            assert shown == ("Zum Link: " + note if note else ""), "%s: the note says %r" % (fragment[:40], shown)
+            if fragment.startswith("quelle=sinus%00"):
+                page.shows(golden("rest-wall"), what="the wall the link chose after the part not understood")
