@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh emscripten binaryen cmake make
+command -v npm >/dev/null || bash tools/deps.sh npm  # for the page's one library, pinned in page/package-lock.json
 export NODE_PATH=/usr/share/nodejs  # Emscripten's optimizer needs Debian's Node.js modules
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-web -j"$(nproc)" --target schallausbreitung screen_demo

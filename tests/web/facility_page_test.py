@@ -286,12 +286,12 @@ def in_a_learning_platforms_frame_clicks_and_keys_reach_the_program():
             x.run("xdotool", "type", "m")
             wait_for_pixel(browser, frame, origin, (600, 200), (220, 220, 220), "the membrane after 'm' in the frame")
             # No full screen in this frame, nor a tab of its own: "Vollbild" goes away, nothing breaks.
-            # The toolbar's buttons: Standbild, Link kopieren, Vollbild, Diagramme.
+            # The toolbar's buttons: Standbild, Link kopieren, QR-Code, Vollbild, Diagramme.
             buttons = buttons_in_toolbar(screenshot_rgb(browser), frame)
-            assert len(buttons) == 4, "%d buttons in the frame's toolbar" % len(buttons)
-            x_click(x, browser, buttons[2])
+            assert len(buttons) == 5, "%d buttons in the frame's toolbar" % len(buttons)
+            x_click(x, browser, buttons[3])
             deadline = time.time() + 5
-            while len(buttons_in_toolbar(screenshot_rgb(browser), frame)) == 4:
+            while len(buttons_in_toolbar(screenshot_rgb(browser), frame)) == 5:
                 assert time.time() < deadline, "the Vollbild button stays where it cannot work"
                 time.sleep(0.1)
             browser.hold_click(frame[0] + origin[0] + 600.5, frame[1] + origin[1] + 462.5)

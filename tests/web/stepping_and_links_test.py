@@ -1,10 +1,17 @@
 """Stepping through time ("Standbild", the step buttons, the slider's keys, "Weiter") and scene links
 (opening a scene, what a link does not understand, "Link kopieren")."""
 
+import contextlib
+import functools
+import http.server
+import os
+import subprocess
+import tempfile
+import threading
 import time
 
 import suite
-from program_page import Page
+from program_page import Page, element_rect
 from suite import (FRAME_NUMBER, follows_run, frame_shown, freeze_among, golden, open_link, program, run_hashes,
                    stands_still, test)
 
@@ -63,7 +70,7 @@ def keys_on_the_picture_stay_the_programs_and_wait_while_time_stands_still():
         names = page.browser.evaluate("[...document.querySelectorAll('#toolbar button:not([hidden]), #toolbar input')]"
                                       ".filter(e => e.offsetParent).map(e => e.getAttribute('aria-label') || e.textContent)")
         assert names == ["Weiter", "Ältestes Bild", "Ein Bild zurück", "Bild wählen", "Ein Bild vor", "Neuestes Bild",
-                         "Link kopieren", "Vollbild", "Diagramme"], names
+                         "Link kopieren", "QR-Code", "Vollbild", "Diagramme"], names
         page.browser.evaluate("Module.webCanvas.focus()")
         page.type("m")
         number, picture = frame_shown(page)
@@ -142,3 +149,60 @@ def every_part_of_a_link_is_applied_or_named_and_a_new_link_opens_in_the_open_pa
             assert shown == ("Zum Link: " + note if note else ""), "%s: the note says %r" % (fragment[:40], shown)
             if fragment.startswith("quelle=sinus%00"):
                 page.shows(golden("rest-wall"), what="the wall the link chose after the part not understood")
+
+
+@contextlib.contextmanager
+def served(folder):
+    """A web server for `folder` on 127.0.0.1, as a school's server would give the page; yields its
+    address and stops when the block ends."""
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *arguments):
+            pass
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield "http://127.0.0.1:%d" % server.server_address[1]
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+def scanned(page):
+    """What a QR code reader (Debian's zbarimg) reads off a screenshot of the page."""
+    with tempfile.NamedTemporaryFile(suffix=".png") as shot:
+        shot.write(page.browser.screenshot())
+        shot.flush()
+        found = subprocess.run(["zbarimg", "--quiet", "--raw", shot.name], capture_output=True, text=True)
+    assert found.returncode == 0, "no QR code found: %s" % found.stderr
+    return found.stdout.strip()
+
+
+@test
+def the_qr_code_scans_to_the_link_of_the_frame_shown_and_that_link_opens_it_on_another_page():
+    run = run_hashes("wall-sine", 80)  # "w" taken in frame 1, "s" in frame 2
+    with served(os.path.dirname(suite.PROGRAM[len("file://"):])) as server:
+        page_address = server + "/schallausbreitung.html"
+        with Page(page_address + "#ende=wand&quelle=sinus&bild=40", suite.ENGINE, width=1920, height=1080) as page:
+            stands_still(page, 40, run[39], "frame 40 of the link")
+            for _ in range(3):
+                page.click_element("back")
+            stands_still(page, 37, run[36], "three frames back")
+            page.click_element("qr-button")
+            page.browser.wait_for("!document.getElementById('qr-dialog').hidden", what="the QR code")
+            height = page.browser.evaluate(element_rect("document.getElementById('qr-code')"))[3]
+            assert height >= 1080 / 2, "the QR code is %d pixels high in a window 1080 high" % height
+            link = scanned(page)
+            assert link == page_address + "#ende=wand&quelle=sinus&bild=37", link
+            assert page.browser.evaluate("document.getElementById('qr-link').textContent") == link
+            page.browser.key("Escape")
+            page.browser.wait_for("document.getElementById('qr-dialog').hidden", what="Escape closing the QR code")
+            stands_still(page, 37, run[36], "the frame shown after the QR code")
+        with Page(link, suite.ENGINE) as other:
+            stands_still(other, 37, run[36], "the scanned link's frame on another page")
+    with program() as page:  # opened as a file: no QR code, but what to do
+        page.click_element("qr-button")
+        page.browser.wait_for("!document.getElementById('qr-dialog').hidden", what="the dialog")
+        assert page.browser.evaluate("document.getElementById('qr-code').hidden"), "a QR code of a file's address"
+        text = page.browser.evaluate("document.getElementById('qr-file').textContent")
+        assert "Datei" in text and "Lernplattform" in text, text
