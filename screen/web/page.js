@@ -325,11 +325,17 @@
     layout();
     watchRatio();
 
+    // F11 and Alt+Enter switch full screen wherever the focus is: taken before any control keeps
+    // the key, and Alt+Enter is no click on the control that has the focus.
+    window.addEventListener("keydown", event => {
+      if (event.key !== "F11" && !(event.key === "Enter" && event.altKey)) return;
+      toggleFullScreen();
+      if (event.key === "Enter" && event.target !== canvas) event.preventDefault();
+    }, true);
     // A key typed on the picture (or anywhere but on a control of the toolbar) is the program's;
     // the toolbar's controls keep the keys they work with.
     window.addEventListener("keydown", event => {
       if (toolbar.contains(event.target) && Module.webToolbarKeys.includes(event.key)) return;
-      if (event.key === "F11" || (event.key === "Enter" && event.altKey)) toggleFullScreen();
       // Browser shortcuts (Ctrl, Cmd, Alt with a key) stay the browser's; AltGr types characters.
       const typing = event.getModifierState("AltGraph");
       if (!typing && (event.ctrlKey || event.metaKey || (event.altKey && event.key !== "Enter"))) return;

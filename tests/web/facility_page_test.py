@@ -51,6 +51,15 @@ def the_full_screen_button_switches_full_screen_on_and_off():
         x_click(x, page.browser, element_centre(page, "fullscreen"))
         page.browser.wait_for("!(document.fullscreenElement || document.webkitFullscreenElement)", what="the window again")
         page.browser.wait_for("%s === 'Vollbild'" % label, what="the button's label in the window")
+        # Alt+Enter, typed on the X server's keyboard, with the focus on a button of the toolbar: full
+        # screen and back, and no click on the button.
+        page.browser.evaluate("document.getElementById('freeze').focus()")
+        for wanted in ("!!", "!"):
+            x.run("xdotool", "key", "alt+Return")
+            page.browser.wait_for("%s(document.fullscreenElement || document.webkitFullscreenElement)" % wanted,
+                                  what="Alt+Enter switching full screen")
+        assert page.browser.evaluate("document.getElementById('freeze').textContent") == "Standbild", \
+            "Alt+Enter also pressed the button that had the focus"
 
 
 def element_centre(page, element_id):
