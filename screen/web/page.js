@@ -321,6 +321,7 @@
     document.addEventListener("fullscreenchange", fullScreenChanged);
     document.addEventListener("webkitfullscreenchange", fullScreenChanged);
     window.addEventListener("resize", layout);
+    new ResizeObserver(layout).observe(toolbar);  // a toolbar that wraps to more rows, or fewer
     Module.webPlacePicture = layout;
     layout();
     watchRatio();
