@@ -95,15 +95,15 @@ def tab_leads_from_the_picture_to_the_toolbar_and_keys_there_stay_the_controls()
         page.hold_click(320, 200)  # on the picture: it takes the focus
         page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture focused")
         order = []
-        for _ in range(3):
+        for _ in range(4):
             page.browser.key("Tab")
             order.append(page.browser.evaluate("document.activeElement.id"))
-        assert order == ["freeze", "copy-link", "fullscreen"], "Tab leads through %s" % order
+        assert order == ["freeze", "copy-link", "qr-button", "fullscreen"], "Tab leads through %s" % order
         name = page.browser.evaluate("(b => b.textContent + '|' + b.title)(document.activeElement)")
         assert name == "Vollbild|Vollbild (F11)", name
         page.type("w")  # a letter typed anywhere but on the picture is still the program's
         page.shows(golden("rest-wall"), what="the wall after 'w' typed with the toolbar focused")
-        for _ in range(3):
+        for _ in range(4):
             page.browser.key("Tab", modifiers=("Shift",))
         page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture again by Shift+Tab")
 
