@@ -84,7 +84,7 @@ def keys_on_the_picture_stay_the_programs_and_wait_while_time_stands_still():
         page.click_element("freeze")
         page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="standing still again")
         # The old page is marked, so that the wait below cannot be met by it before the reload is done.
-        page.browser.evaluate("window.beforeReload = true; location.reload()")
+        page.browser.evaluate("(window.beforeReload = true, location.reload())")
         page.browser.wait_for("!window.beforeReload && typeof Module !== 'undefined' && !!Module.webCanvas && %s > 5"
                               % FRAME_NUMBER, what="a reload while time stood still starting afresh")
         assert page.browser.evaluate("document.getElementById('freeze').textContent") == "Standbild"
