@@ -127,7 +127,7 @@
   // after every frame would cost more than the drawing, so that is left to such cases.)
   const DRAW_EVERY_MS = 16;
   let drawnKey = "", drawnAt = -Infinity, checkRequest = 0;
-  const keyOf = shown => Module._pageKeptFramesRenewed() + "/" + shown + "/" + Module._stepFrameNewest();
+  const keyOf = shown => Module.keptFrames.renewed() + "/" + shown + "/" + Module._stepFrameNewest();
   const drawIfChanged = shown => {
     if (!open || keyOf(shown) === drawnKey) return;
     if (performance.now() - drawnAt < DRAW_EVERY_MS) return requestCheck();

@@ -73,10 +73,11 @@
   };
   button.addEventListener("click", open);
   closeButton.addEventListener("click", close);
-  // The dialog keeps its keys from the program: Escape closes it, the button keeps its own.
+  // The dialog keeps every key from the program (F11 and Alt+Enter reach full screen before it):
+  // Escape closes it, the button keeps its own.
   dialog.addEventListener("keydown", event => {
     if (event.key === "Escape") close();
-    if (event.key !== "F11") event.stopPropagation();
+    event.stopPropagation();
   });
   window.addEventListener("resize", () => {
     if (!dialog.hidden && !canvas.hidden) drawCode(linkText.textContent);

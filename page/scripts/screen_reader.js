@@ -63,7 +63,7 @@
   // Goes through the frames run since the last look, from the newest looked at, and tells what
   // changed; after a fresh start or going on from an earlier frame it starts at the newest.
   const followNewFrames = () => {
-    const newest = Module._stepFrameNewest(), renewed = Module._pageKeptFramesRenewed();
+    const newest = Module._stepFrameNewest(), renewed = keptFrames.renewed();
     if (!watched || renewed !== watchedRenewed || !keptFrames.read(watched.number)) {
       watched = keptFrames.read(newest);
       watchedRenewed = renewed;

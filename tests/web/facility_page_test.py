@@ -329,3 +329,20 @@ def keys_arrive_as_on_the_desktop_and_shortcuts_stay_the_browsers():
         # Firefox and WebKit report a modifier's own press too; it is not the program's.
         prevented = [p for p in page.browser.evaluate("window.prevented") if not p.startswith("Control:")]
         assert prevented == ["\u00e4:true", "E:true", " :true", "ArrowDown:true", "a:false", "F1:false", "q:true"], prevented
+
+
+@test
+@only_in("chromium", "firefox", why="WebKitGTK's window is at least 447 pixels wide")
+def on_a_narrow_screen_the_toolbar_wraps_and_the_page_is_no_wider_than_the_screen():
+    # A phone upright, 360 CSS pixels wide: every control of the toolbar inside the window, above
+    # the picture, and nothing to scroll sideways.
+    with program(width=360, height=640, scale=3) as page:
+        page.shows(golden("rest-none"))
+        widths, controls, toolbar_bottom, canvas = page.browser.evaluate(
+            "[[document.documentElement.scrollWidth, innerWidth],"
+            " [...document.querySelectorAll('#toolbar button:not([hidden])')].map(b => (r => [r.left, r.right])"
+            "(b.getBoundingClientRect())), document.getElementById('toolbar').getBoundingClientRect().bottom,"
+            " (r => [r.left, r.top, r.right])(Module.webCanvas.getBoundingClientRect())]")
+        assert widths[0] <= widths[1], "the page is %d CSS pixels wide in a window %d wide" % tuple(widths)
+        assert all(0 <= left and right <= widths[1] for left, right in controls), "a control outside: %s" % controls
+        assert toolbar_bottom <= canvas[1] and 0 <= canvas[0] and canvas[2] <= widths[1], (toolbar_bottom, canvas)
