@@ -7,11 +7,15 @@
 Viewport fitPage(int windowWidth, int windowHeight) {
     const int w = std::max(windowWidth, 1), h = std::max(windowHeight, 1);
     const int scale = std::min(w / SCREEN_WIDTH, h / SCREEN_HEIGHT);
+    if (scale < 1) return fillPage(w, h);
+    const int width = SCREEN_WIDTH * scale, height = SCREEN_HEIGHT * scale;
+    return {(w - width) / 2, (h - height) / 2, width, height};
+}
+
+Viewport fillPage(int windowWidth, int windowHeight) {
+    const int w = std::max(windowWidth, 1), h = std::max(windowHeight, 1);
     int width, height;
-    if (scale >= 1) {
-        width = SCREEN_WIDTH * scale;
-        height = SCREEN_HEIGHT * scale;
-    } else if (static_cast<long long>(w) * SCREEN_HEIGHT <= static_cast<long long>(h) * SCREEN_WIDTH) {
+    if (static_cast<long long>(w) * SCREEN_HEIGHT <= static_cast<long long>(h) * SCREEN_WIDTH) {
         width = w;  // narrower than 4:3: the width decides
         height = std::max(1, static_cast<int>(static_cast<long long>(w) * SCREEN_HEIGHT / SCREEN_WIDTH));
     } else {

@@ -12,5 +12,10 @@ struct Viewport {
 
 Viewport fitPage(int windowWidth, int windowHeight);
 
+// The page as large as the window allows at any scale that keeps its aspect, centred: for a window
+// where the whole scale would leave it too small (a phone held upright), at the price of page
+// pixels that are one or two window pixels wide.
+Viewport fillPage(int windowWidth, int windowHeight);
+
 // The page pixel under the window point (wx, wy), or false if the point lies outside the page.
 bool pagePoint(const Viewport& viewport, int wx, int wy, int& px, int& py);

@@ -175,13 +175,19 @@
     if (!stats.firstPictureMs) stats.firstPictureMs = performance.now();
   };
 
-  // -- Where the canvas stands. The picture area is the window below the toolbar, less what a tool
-  // of the program's keeps beside it (Module.webPictureArea, below). The picture is
+  // -- Where the canvas stands. The picture area is the window less the toolbar (above the
+  // picture, or at its right in a window too low for that: see page.html), less what a tool of the
+  // program's keeps beside it (Module.webPictureArea, below). The picture is
   // placed in device pixels, at a whole number of them per picture pixel, so that it stays sharp at
   // any display scaling (125 %, 150 %, ...). Its corner goes on a device pixel that is also a whole
   // CSS pixel: browsers keep layout positions in fractions of a CSS pixel (64ths in Chromium), and a
   // corner between them would be rounded to a neighbouring device pixel and the picture stretched.
+  // A window held upright that is narrower than the picture (a phone) would show it small at a
+  // whole scale: there it fills the width at any scale, and a hint suggests turning the device.
+  const toolbar = document.getElementById("toolbar"), turnHint = document.getElementById("turn-hint");
+  const FILL_BELOW = 0.9;  // the share of the width below which a phone's picture fills the width
   let canvasLeft = 0, canvasTop = 0;  // the canvas's corner, in device pixels
+  let filling = false;  // the picture fills the width at any scale
   const onWholeCssPixel = (devicePosition, ratio) => {
     for (let d = 0; d < 64; d++)
       for (const p of [devicePosition - d, devicePosition + d])
@@ -190,24 +196,31 @@
   };
   const layout = () => {
     const ratio = window.devicePixelRatio || 1;
-    const areaTop = Math.ceil(document.getElementById("toolbar").getBoundingClientRect().bottom * ratio);
-    let area = [0, areaTop, Math.floor(window.innerWidth * ratio), Math.max(Math.floor(window.innerHeight * ratio) - areaTop, 1)];
+    const bar = toolbar.getBoundingClientRect();
+    const windowWidth = Math.floor(window.innerWidth * ratio), windowHeight = Math.floor(window.innerHeight * ratio);
+    const barTop = Math.ceil(bar.bottom * ratio);
+    let area = bar.left > 0 ? [0, 0, Math.floor(bar.left * ratio), windowHeight]
+                            : [0, barTop, windowWidth, Math.max(windowHeight - barTop, 1)];
+    filling = window.innerHeight > window.innerWidth && window.innerWidth < canvas.width &&
+              placeIn(area[2], area[3], false)[2] < FILL_BELOW * area[2];
+    turnHint.hidden = !filling;
     if (Module.webPictureArea) area = Module.webPictureArea(area, ratio, pictureSize);
-    const place = Module._webLayout(area[2], area[3]) >> 2;
-    const [x, y, width, height] = HEAP32.subarray(place, place + 4);
+    const [x, y, width, height] = placeIn(area[2], area[3], filling);
     canvasLeft = Math.max(area[0], onWholeCssPixel(area[0] + x, ratio));
-    canvasTop = Math.max(area[1], onWholeCssPixel(area[1] + y, ratio));
+    canvasTop = Math.max(area[1], onWholeCssPixel(area[1] + (filling ? 0 : y), ratio));
     const style = canvas.style;
     style.left = canvasLeft / ratio + "px";
     style.top = canvasTop / ratio + "px";
     style.width = cssSize(width, ratio);
     style.height = cssSize(height, ratio);
   };
-  // The picture's [width, height] in device pixels in an area of width x height device pixels.
-  const pictureSize = (width, height) => {
-    const place = Module._webLayout(width, height) >> 2;
-    return [HEAP32[place + 2], HEAP32[place + 3]];
+  // The picture's place [x, y, width, height] in an area of width x height device pixels, at a
+  // whole scale or filling the area; and its [width, height] as the layout now places it.
+  const placeIn = (width, height, fill) => {
+    const place = Module._webLayout(width, height, fill) >> 2;
+    return Array.from(HEAP32.subarray(place, place + 4));
   };
+  const pictureSize = (width, height) => placeIn(width, height, filling).slice(2);
   // A size that is no whole number of CSS pixels gets a 64th of one more, so that the browser,
   // which keeps it in such fractions, does not round it below its whole device pixels.
   const cssSize = (deviceSize, ratio) => {
@@ -315,7 +328,6 @@
     canvas.height = height;
     context = canvas.getContext("2d");
     Module.webCanvas = canvas;
-    const toolbar = document.getElementById("toolbar");
     if (!fullScreen.enabled() && !inFrame) fullScreenButton.hidden = true;
     fullScreenButton.addEventListener("click", toggleFullScreen);
     document.addEventListener("fullscreenchange", fullScreenChanged);

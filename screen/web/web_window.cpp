@@ -105,11 +105,12 @@ EMSCRIPTEN_KEEPALIVE void webPresent() {
 }
 
 // Fits the picture into an area of width x height device pixels: at the largest whole scale that
-// fits, centred. Returns the place found, x, y, width and height in device pixels from the area's
-// corner; the page puts the canvas there, or a device pixel or two beside it.
-EMSCRIPTEN_KEEPALIVE const int* webLayout(int width, int height) {
+// fits, centred, or with `fill` as large as the area allows at any scale. Returns the place found,
+// x, y, width and height in device pixels from the area's corner; the page puts the canvas there,
+// or a device pixel or two beside it.
+EMSCRIPTEN_KEEPALIVE const int* webLayout(int width, int height, int fill) {
     static int place[4];
-    const Viewport fit = fitPage(width, height);
+    const Viewport fit = fill ? fillPage(width, height) : fitPage(width, height);
     backend.picture = {0, 0, fit.width, fit.height};
     place[0] = fit.x;
     place[1] = fit.y;

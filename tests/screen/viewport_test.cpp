@@ -23,6 +23,29 @@ TEST(Viewport, TheLargestWholeScaleCentredOrTheLargestAspectTrueOne) {
     }
 }
 
+TEST(Viewport, FilledThePageTakesTheWholeWidthOrHeightAtAnyScale) {
+    const struct {
+        int windowWidth, windowHeight;
+        Viewport expected;
+    } cases[] = {
+        {1080, 1500, {0, 345, 1080, 810}},  // a phone held upright: 1.6875 window pixels per page pixel
+        {1080, 700, {73, 0, 933, 700}},     // less height than the width asks for: the height decides
+        {1280, 960, {0, 0, 1280, 960}},     {300, 400, {0, 87, 300, 225}},
+    };
+    for (const auto& c : cases) {
+        const Viewport v = fillPage(c.windowWidth, c.windowHeight);
+        EXPECT_EQ(v.x, c.expected.x) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(v.y, c.expected.y) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(v.width, c.expected.width) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(v.height, c.expected.height) << c.windowWidth << "x" << c.windowHeight;
+    }
+    // The pointer on a filled page: the last window pixel is the last page pixel.
+    int px = 0, py = 0;
+    ASSERT_TRUE(pagePoint(fillPage(1080, 1500), 1079, 345 + 809, px, py));
+    EXPECT_EQ(px, 639);
+    EXPECT_EQ(py, 479);
+}
+
 TEST(Viewport, ThePointerReadsThePagePixelUnderItAndNothingOnTheBorder) {
     const struct {
         int windowWidth, windowHeight, wx, wy;

@@ -26,7 +26,8 @@ MODIFIER_BITS = {"Alt": 1, "Control": 2, "Meta": 4, "Shift": 8}
 class Browser(BrowserBase):
     name = "chromium"
 
-    def __init__(self, width=1024, height=768, scale=1, xserver=None):
+    def __init__(self, width=1024, height=768, scale=1, xserver=None, touch_screen=False):
+        self.touch_screen = touch_screen  # a phone's or tablet's: its page as wide as the screen, fingers
         self.profile = tempfile.mkdtemp(prefix="chromium-profile-")
         self.xserver = xserver
         flags = ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
@@ -92,7 +93,12 @@ class Browser(BrowserBase):
                     "width": outer_width + width - inner_width, "height": outer_height + height - inner_height})
                 time.sleep(0.2)
             raise RuntimeError("chromium: the window does not take a page area of %dx%d" % (width, height))
-        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=0, mobile=False)
+        # The device pixel ratio stays the display's own (see the flags): an emulated one draws the
+        # page at one pixel per CSS pixel and scales the result, unlike a phone.
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=0,
+                  mobile=self.touch_screen, screenOrientation={"type": "portraitPrimary", "angle": 0}
+                  if height > width else {"type": "landscapePrimary", "angle": 90})
+        self.send("Emulation.setTouchEmulationEnabled", enabled=self.touch_screen, maxTouchPoints=5)
         self.send("Emulation.setFocusEmulationEnabled", enabled=True)
 
     def open(self, url):

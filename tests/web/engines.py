@@ -13,12 +13,13 @@ import websocket
 ENGINES = ("chromium", "firefox", "webkit")
 
 
-def start(engine, width=1024, height=768, scale=1, xserver=None):
+def start(engine, width=1024, height=768, scale=1, xserver=None, **options):
     """A fresh browser of `engine` showing about:blank in a page area (viewport) of width x height
     CSS pixels at `scale` device pixels per CSS pixel. With `xserver` (xserver.XServer) the browser
     runs in a real window on that display, so that X events reach it (WebKit always runs in a
-    window, on a display of its own when given none)."""
-    return importlib.import_module(engine).Browser(width, height, scale, xserver)
+    window, on a display of its own when given none). Options an engine's driver alone has:
+    Chromium's `touch_screen` (a phone's or a tablet's page)."""
+    return importlib.import_module(engine).Browser(width, height, scale, xserver, **options)
 
 
 def process_tree(pid):

@@ -331,18 +331,110 @@ def keys_arrive_as_on_the_desktop_and_shortcuts_stay_the_browsers():
         assert prevented == ["\u00e4:true", "E:true", " :true", "ArrowDown:true", "a:false", "F1:false", "q:true"], prevented
 
 
+# The screens of a lesson: page areas in CSS pixels at device pixels per CSS pixel, phones and
+# tablets with touch screens (a touch screen's page in Chromium only: the other drivers show a
+# desktop's window of that size), and the device pixels per picture pixel each shows the picture
+# at (None: a phone upright, whose picture fills its width). WebKitGTK's window is at least 447
+# pixels wide and takes whole ratios only.
+SCREENS = [("a phone upright", 360, 640, 3, True, None), ("a large phone upright", 390, 844, 3, True, None),
+           ("a phone on its side", 640, 360, 3, True, 2), ("a large phone on its side", 844, 390, 3, True, 2),
+           ("a tablet upright", 768, 1024, 2, True, 2), ("a tablet on its side", 1024, 768, 2, True, 3),
+           ("a large tablet upright", 820, 1180, 2, True, 2), ("a laptop", 1366, 768, 1, False, 1),
+           ("a laptop at 125 %", 1536, 864, 1.25, False, 2)]
+WEBKIT_NARROWEST = 447
+TURNED = {"a phone upright": "a phone on its side", "a tablet upright": "a tablet on its side"}  # and back
+
+# A script for the page: the window, the toolbar's controls, the toolbar and the picture, boxes as
+# [left, top, right, bottom] in CSS pixels.
+LAYOUT = """(() => {
+  const box = e => (r => [r.left, r.top, r.right, r.bottom])(e.getBoundingClientRect());
+  const shown = e => e.getClientRects().length > 0;
+  return {window: [innerWidth, innerHeight, devicePixelRatio, document.documentElement.scrollWidth,
+                   window.visualViewport ? visualViewport.scale : 1],
+          controls: [...document.querySelectorAll('#toolbar button, #toolbar input')].filter(shown)
+                      .map(e => [e.id].concat(box(e))),
+          toolbar: box(document.getElementById('toolbar')), picture: box(Module.webCanvas),
+          hint: shown(document.getElementById('turn-hint'))};
+})()"""
+
+
+def layout_faults(page, screen, reference):
+    """What is wrong with the page's layout on a screen of SCREENS, as a list."""
+    name, width, height, _, touch, scale = screen
+    touch = touch and suite.ENGINE == "chromium"
+    layout = page.browser.evaluate(LAYOUT)
+    inner_width, inner_height, ratio, page_width, zoom = layout["window"]
+    if [inner_width, inner_height] != [width, height] or zoom != 1:
+        return ["%s: the page area is %sx%s at zoom %s" % (name, inner_width, inner_height, zoom)]
+    faults = []
+    if page_width > width:
+        faults.append("%s: the page is %d pixels wide, wider than the screen" % (name, page_width))
+    for control, left, top, right, bottom in layout["controls"]:
+        if left < 0 or top < 0 or right > width or bottom > height:
+            faults.append("%s: the control %s lies outside the window" % (name, control))
+        if touch and (right - left < 44 or bottom - top < 44):
+            faults.append("%s: the control %s is smaller than a finger" % (name, control))
+    left, top, right, bottom = layout["picture"]
+    bar_left, _, _, bar_bottom = layout["toolbar"]
+    if left < 0 or top < 0 or right > width + 0.1 or bottom > height + 0.1:
+        faults.append("%s: the picture %s is not wholly in the window" % (name, layout["picture"]))
+    if (right > bar_left + 0.1) if bar_left > 0 else (top < bar_bottom - 0.1):
+        faults.append("%s: the toolbar covers the picture" % name)
+    if layout["hint"] != (scale is None):
+        faults.append("%s: the hint to turn the device is %s" % (name, "shown" if layout["hint"] else "missing"))
+    if scale is None:
+        if right - left < 0.9 * width:
+            faults.append("%s: the picture is %.1f pixels wide, not the screen's width" % (name, right - left))
+    elif abs((right - left) * ratio - 640 * scale) > 0.5:
+        faults.append("%s: the picture is %.2f device pixels wide, not %d" % (name, (right - left) * ratio, 640 * scale))
+    elif not sharp_picture(page, ratio, reference):
+        faults.append("%s: the picture is not the reference in uniform %dx%d blocks" % (name, scale, scale))
+    return faults
+
+
+def lays_out(page, screen, reference):
+    deadline = time.time() + 5  # until the page has settled at its size
+    while True:
+        faults = layout_faults(page, screen, reference)
+        if not faults:
+            return
+        assert time.time() < deadline, "; ".join(faults)
+        time.sleep(0.1)
+
+
+# A script for the page: the Diagramme panel scrolled to its end, and the picture.
+PANEL_SCROLLED = """(() => {
+  const box = e => (r => [r.left, r.top, r.right, r.bottom])(e.getBoundingClientRect());
+  const panel = document.getElementById('graphs'), figures = panel.querySelectorAll('figure');
+  panel.scrollTop = panel.scrollHeight;
+  return [box(panel), box(figures[figures.length - 1]), box(Module.webCanvas)];
+})()"""
+
+
 @test
-@only_in("chromium", "firefox", why="WebKitGTK's window is at least 447 pixels wide")
-def on_a_narrow_screen_the_toolbar_wraps_and_the_page_is_no_wider_than_the_screen():
-    # A phone upright, 360 CSS pixels wide: every control of the toolbar inside the window, above
-    # the picture, and nothing to scroll sideways.
-    with program(width=360, height=640, scale=3) as page:
-        page.shows(golden("rest-none"))
-        widths, controls, toolbar_bottom, canvas = page.browser.evaluate(
-            "[[document.documentElement.scrollWidth, innerWidth],"
-            " [...document.querySelectorAll('#toolbar button:not([hidden])')].map(b => (r => [r.left, r.right])"
-            "(b.getBoundingClientRect())), document.getElementById('toolbar').getBoundingClientRect().bottom,"
-            " (r => [r.left, r.top, r.right])(Module.webCanvas.getBoundingClientRect())]")
-        assert widths[0] <= widths[1], "the page is %d CSS pixels wide in a window %d wide" % tuple(widths)
-        assert all(0 <= left and right <= widths[1] for left, right in controls), "a control outside: %s" % controls
-        assert toolbar_bottom <= canvas[1] and 0 <= canvas[0] and canvas[2] <= widths[1], (toolbar_bottom, canvas)
+def every_screen_of_a_lesson_shows_the_whole_picture_and_the_whole_toolbar():
+    # Each screen: no sideways scrolling and no zoomed-out page, every control of the toolbar in
+    # the window (a finger's size on touch screens), the picture beside or below the toolbar and
+    # wholly visible, at the largest whole scale and sharp, or filling a phone's width with a hint
+    # to turn it; the Diagramme panel beside or below the picture (below it on a phone upright)
+    # with its last graph reachable by scrolling. A phone and a tablet are turned and turned back.
+    _, _, reference = png_rgb(os.path.join(suite.GOLDEN, "rest-none.png"))
+    screens = {screen[0]: screen for screen in SCREENS
+               if suite.ENGINE != "webkit" or (screen[1] >= WEBKIT_NARROWEST and screen[3] == int(screen[3]))}
+    for name, width, height, scale, touch, _ in screens.values():
+        options = {"touch_screen": touch} if suite.ENGINE == "chromium" else {}
+        with program(width=width, height=height, scale=scale, **options) as page:
+            page.shows(golden("rest-none"))
+            lays_out(page, screens[name], reference)
+            if TURNED.get(name) in screens:
+                for turned in (screens[TURNED[name]], screens[name]):
+                    page.browser.viewport(turned[1], turned[2])
+                    lays_out(page, ("%s, turned" % turned[0],) + turned[1:], reference)
+            page.click_element("graphs-button")
+            panel, last_graph, picture = page.browser.evaluate(PANEL_SCROLLED)
+            assert 0 <= panel[0] and panel[2] <= width + 0.1 and panel[3] <= height + 0.1, (name, panel)
+            assert 0 <= picture[1] and picture[3] <= height + 0.1, (name, "the picture beside the panel", picture)
+            below, beside = panel[1] >= picture[3] - 0.1, panel[0] >= picture[2] - 0.1
+            assert below or beside, (name, "the panel covers the picture", panel, picture)
+            assert below or width > 640, (name, "the panel is not below the picture on a narrow screen")
+            assert last_graph[3] <= panel[3] + 0.5, (name, "the last graph cannot be scrolled to", last_graph, panel)

@@ -21,9 +21,9 @@ class Page:
     """The program's page in a fresh browser of `engine` with a page area of the given size, its
     program started; use it in a `with` statement, which closes the browser."""
 
-    def __init__(self, url, engine="chromium", width=1024, height=768, scale=1, xserver=None):
+    def __init__(self, url, engine="chromium", width=1024, height=768, scale=1, xserver=None, **options):
         for attempt in (1, 2):
-            self.browser = engines.start(engine, width, height, scale, xserver)
+            self.browser = engines.start(engine, width, height, scale, xserver, **options)
             try:
                 self.browser.open(url)
                 self.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas", what="the page")
