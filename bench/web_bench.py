@@ -1,5 +1,8 @@
 """Measures the browser build in each engine beside the desktop program in the same run: the file's
-size, the time from opening the file to its first picture, the program's frames and the canvas's
+size, the time from opening the file to its first picture beside a bare page that puts a 640 x 480
+picture on a canvas (medians of 5, taken in turns), the CPU time of a sine against the wall at the
+default speed beside a bare page that puts 640 x 400 changed pixels on a canvas 31 times a second
+(medians of 3, in turns), the program's frames and the canvas's
 pictures per second at the frame delays 1, 2, 4 and 32 ms (a sine against the wall), and the CPU
 time of all the browser's processes (and of the page's own process) for an empty page, the page
 animating at the default speed (and with the Diagramme panel open, in turns with it closed),
@@ -11,6 +14,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
@@ -46,11 +50,79 @@ def cpu_seconds(browser):
 
 def cpu_share(browser, what):
     """Prints the CPU of all the browser's processes and of its page processes over SECONDS."""
+    print("%s, CPU %s: %.1f %% of one core in all its processes, %.1f %% in the page's"
+          % ((browser.name, what) + cpu_over(browser)))
+
+
+# The bare pages the page is measured against: one puts a 640 x 480 picture on a canvas as soon as
+# it loads, the other 640 x 400 changed pixels 31 times a second, as a sine at 32 ms changes them.
+BARE_FIRST_PICTURE = """<!doctype html><html><body style="margin:0;background:#000">
+<canvas id="c" width="640" height="480"></canvas><script>
+const context = document.getElementById("c").getContext("2d"), picture = context.createImageData(640, 480);
+const pixels = picture.data;
+for (let i = 0; i < pixels.length; i += 4) { pixels[i] = i & 255; pixels[i + 1] = 128; pixels[i + 2] = 64; pixels[i + 3] = 255; }
+context.putImageData(picture, 0, 0);
+window.firstPictureMs = performance.now();
+</script></body></html>"""
+BARE_ANIMATION = """<!doctype html><html><body style="margin:0;background:#000">
+<canvas id="c" width="640" height="480"></canvas><script>
+const context = document.getElementById("c").getContext("2d"), picture = context.createImageData(640, 400);
+const pixels = picture.data;
+let frame = 0;
+setInterval(() => {
+  frame++;
+  for (let i = 0; i < pixels.length; i += 4) { pixels[i] = (i + frame) & 255; pixels[i + 1] = 128; pixels[i + 2] = 64; pixels[i + 3] = 255; }
+  context.putImageData(picture, 0, 40);
+}, 32);
+</script></body></html>"""
+bare_folder = tempfile.mkdtemp(prefix="bare-pages-")
+BARE = {}
+for name, text in (("first", BARE_FIRST_PICTURE), ("animation", BARE_ANIMATION)):
+    BARE[name] = "file://" + os.path.join(bare_folder, name + ".html")
+    with open(BARE[name][len("file://"):], "w") as out:
+        out.write(text)
+
+
+def first_pictures(engine, runs=5):
+    """Prints the medians of the time from opening to the first picture, the page's and the bare
+    page's, opened in turns in fresh browsers."""
+    times = {"page": [], "bare": []}
+    for _ in range(runs):
+        for what, url, reading in (("bare", BARE["first"], "window.firstPictureMs"),
+                                   ("page", "file://" + html, "Module.webStats.firstPictureMs")):
+            with engines.start(engine) as browser:
+                browser.open(url)
+                times[what].append(browser.wait_for("(window.firstPictureMs || (window.Module && Module.webStats)) && "
+                                                    "%s > 0 && %s" % (reading, reading), what="the first picture"))
+    page, bare = statistics.median(times["page"]), statistics.median(times["bare"])
+    print("%s, from opening the file to the first picture: %.0f ms, a bare page %.0f ms (%.1f times; medians of %d)"
+          % (engine, page, bare, page / bare, runs))
+
+
+def animation_cost(engine, runs=3):
+    """Prints the medians of the CPU of all the browser's processes over SECONDS: the page with a sine
+    at the default speed (32 ms) and the bare page that changes as many pixels as often."""
+    shares = {"page": [], "bare": []}
+    for _ in range(runs):
+        with engines.start(engine) as browser:
+            browser.open(BARE["animation"])
+            time.sleep(2)
+            shares["bare"].append(cpu_over(browser)[0])
+        with Page("file://" + html, engine) as page:
+            page.type("ws")
+            time.sleep(2)
+            shares["page"].append(cpu_over(page.browser)[0])
+    page, bare = statistics.median(shares["page"]), statistics.median(shares["bare"])
+    print("%s, CPU of a sine at the default speed (32 ms): %.1f %% of one core, a bare page as busy %.1f %% "
+          "(%.2f times; medians of %d)" % (engine, page, bare, page / bare, runs))
+
+
+def cpu_over(browser):
+    """The CPU of all the browser's processes and of its page processes over SECONDS, in % of a core."""
     before, start = cpu_seconds(browser), time.time()
     time.sleep(SECONDS)
     after, elapsed = cpu_seconds(browser), time.time() - start
-    print("%s, CPU %s: %.1f %% of one core in all its processes, %.1f %% in the page's"
-          % (browser.name, what, 100 * (after[0] - before[0]) / elapsed, 100 * (after[1] - before[1]) / elapsed))
+    return 100 * (after[0] - before[0]) / elapsed, 100 * (after[1] - before[1]) / elapsed
 
 
 def panel_cost(page, pairs=6):
@@ -105,11 +177,10 @@ for engine in ENGINES:
         browser.open("about:blank")
         time.sleep(2)
         cpu_share(browser, "an empty page")
+    first_pictures(engine)
+    animation_cost(engine)
     with Page("file://" + html, engine) as page:
         browser = page.browser
-        browser.wait_for("Module.webStats.firstPictureMs > 0", what="the first picture")
-        print("%s, from opening the file to the first picture: %.0f ms"
-              % (engine, browser.evaluate("Module.webStats.firstPictureMs")))
         page.type("ws")
         time.sleep(1)
         cpu_share(browser, "a sine against the wall at the default speed (32 ms)")

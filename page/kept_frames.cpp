@@ -65,7 +65,13 @@ void keepFrameBase(KeptFrames& kept, bool sceneRedrawn) {
 void keepFrame(KeptFrames& kept, const ParticleChain& chain, std::int32_t frameDelayMs, FrameInput input) {
     ++kept.newest;
     if (input != FrameInput{}) kept.inputs.emplace_back(kept.newest, input);
-    kept.ring[(kept.newest - 1) % KEPT_FRAMES] = {chain, frameDelayMs, kept.background, kept.base};
+    // The slot is at most one past the ring's end: the ring is as long as the most frames kept.
+    const auto slot = static_cast<std::size_t>((kept.newest - 1) % KEPT_FRAMES);
+    const FrameState frame{chain, frameDelayMs, kept.background, kept.base};
+    if (slot < kept.ring.size())
+        kept.ring[slot] = frame;
+    else
+        kept.ring.push_back(frame);
     kept.oldest = std::max(kept.oldest, kept.newest - KEPT_FRAMES + 1);
 }
 

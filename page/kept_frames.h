@@ -29,7 +29,9 @@ struct FrameState {
 };
 
 struct KeptFrames {
-    std::vector<FrameState> ring = std::vector<FrameState>(KEPT_FRAMES);  // frame n at (n - 1) % KEPT_FRAMES
+    // Frame n at (n - 1) % KEPT_FRAMES; grows as frames come, so that a start need not clear
+    // megabytes for frames not run yet.
+    std::vector<FrameState> ring;
     std::int32_t newest = 0;  // the newest kept frame's number; 0 when none is kept
     std::int32_t oldest = 1;  // the oldest's; above `newest` when none is kept
 

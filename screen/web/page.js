@@ -32,6 +32,17 @@
   const stats = {waits: 0, lastWaitMs: 0, firstPictureMs: 0, pictures: 0};
   Module.webStats = stats;
 
+  // -- Starting. The program's WebAssembly is embedded in the page as a data: address, which
+  // Emscripten's start-up would fetch: Chromium took 30 ms for that (measured from the start-up's
+  // call to the compiling), a fifth of the time to the first picture. The page decodes it at once
+  // instead, with the start-up's own decoder (Emscripten calls this hook with the imports and what
+  // takes the instance).
+  Module.instantiateWasm = (imports, receiveInstance) => {
+    WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports)
+      .then(result => receiveInstance(result.instance, result.module), Module.onAbort);
+    return {};
+  };
+
   // -- Waiting. A wait ends at its deadline, or at the next input event when it waits for input.
   // Browsers hold a timer nested in another to at least 4 ms and let it run late, so waits of 4 ms
   // or less are waited out by yielding to the browser in short turns (see shortTurn). While the page is hidden,
