@@ -26,6 +26,7 @@
 // | webPlacePicture()                    | tools   | places the picture anew (a tool's part changed)                |
 // | webShownAddress()                    | tools   | set by a tool: the address that opens what is shown            |
 // | webCanvas, webStats                  | tools   | the canvas; counts for the benchmarks and tests                |
+// | instantiateWasm(imports, receive)    | startup | Emscripten's: starts the WebAssembly embedded in the page      |
 
 (() => {
   "use strict";

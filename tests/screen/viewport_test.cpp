@@ -4,6 +4,17 @@
 
 #include "screen/viewport.h"
 
+namespace {
+
+void expectPlace(const Viewport& v, const Viewport& expected, int windowWidth, int windowHeight) {
+    EXPECT_EQ(v.x, expected.x) << windowWidth << "x" << windowHeight;
+    EXPECT_EQ(v.y, expected.y) << windowWidth << "x" << windowHeight;
+    EXPECT_EQ(v.width, expected.width) << windowWidth << "x" << windowHeight;
+    EXPECT_EQ(v.height, expected.height) << windowWidth << "x" << windowHeight;
+}
+
+}  // namespace
+
 TEST(Viewport, TheLargestWholeScaleCentredOrTheLargestAspectTrueOne) {
     const struct {
         int windowWidth, windowHeight;
@@ -15,11 +26,7 @@ TEST(Viewport, TheLargestWholeScaleCentredOrTheLargestAspectTrueOne) {
         {0, 0, {0, 0, 1, 1}},
     };
     for (const auto& c : cases) {
-        const Viewport v = fitPage(c.windowWidth, c.windowHeight);
-        EXPECT_EQ(v.x, c.expected.x) << c.windowWidth << "x" << c.windowHeight;
-        EXPECT_EQ(v.y, c.expected.y) << c.windowWidth << "x" << c.windowHeight;
-        EXPECT_EQ(v.width, c.expected.width) << c.windowWidth << "x" << c.windowHeight;
-        EXPECT_EQ(v.height, c.expected.height) << c.windowWidth << "x" << c.windowHeight;
+        expectPlace(fitPage(c.windowWidth, c.windowHeight), c.expected, c.windowWidth, c.windowHeight);
     }
 }
 
@@ -33,11 +40,7 @@ TEST(Viewport, FilledThePageTakesTheWholeWidthOrHeightAtAnyScale) {
         {1280, 960, {0, 0, 1280, 960}},     {300, 400, {0, 87, 300, 225}},
     };
     for (const auto& c : cases) {
-        const Viewport v = fillPage(c.windowWidth, c.windowHeight);
-        EXPECT_EQ(v.x, c.expected.x) << c.windowWidth << "x" << c.windowHeight;
-        EXPECT_EQ(v.y, c.expected.y) << c.windowWidth << "x" << c.windowHeight;
-        EXPECT_EQ(v.width, c.expected.width) << c.windowWidth << "x" << c.windowHeight;
-        EXPECT_EQ(v.height, c.expected.height) << c.windowWidth << "x" << c.windowHeight;
+        expectPlace(fillPage(c.windowWidth, c.windowHeight), c.expected, c.windowWidth, c.windowHeight);
     }
     // The pointer on a filled page: the last window pixel is the last page pixel.
     int px = 0, py = 0;
