@@ -48,6 +48,9 @@ def the_full_screen_button_switches_full_screen_on_and_off():
         x_click(x, page.browser, element_centre(page, "fullscreen"))
         page.browser.wait_for("!!(document.fullscreenElement || document.webkitFullscreenElement)", what="full screen")
         page.browser.wait_for("%s === 'Vollbild beenden'" % label, what="the button's label in full screen")
+        # A person clicks again after seeing full screen, not within the same few frames: a click
+        # that comes at once can be lost in WebKitGTK's change to full screen (once in ten runs).
+        time.sleep(0.3)
         x_click(x, page.browser, element_centre(page, "fullscreen"))
         page.browser.wait_for("!(document.fullscreenElement || document.webkitFullscreenElement)", what="the window again")
         page.browser.wait_for("%s === 'Vollbild'" % label, what="the button's label in the window")

@@ -79,12 +79,17 @@ def graphs_follow(page, what):
         time.sleep(0.05)
 
 
-# A script for the page: keeps every text the live region for screen readers is given, with its time.
+# A script for the page: keeps every text the live region for screen readers is given, with the
+# time it is given. (Taken as the text is set: an observer of the change runs only after the task
+# that made it, which in WebKit after a click can end some milliseconds later: a gap of 2 s once
+# read as 1989 ms.)
 KEEP_NEWS = """(() => {
   window.news = [];
   const region = document.getElementById("picture-news");
-  new MutationObserver(() => news.push([performance.now(), region.textContent]))
-    .observe(region, {childList: true, characterData: true, subtree: true});
+  const text = Object.getOwnPropertyDescriptor(Node.prototype, "textContent");
+  Object.defineProperty(region, "textContent", {
+    get() { return text.get.call(this); },
+    set(value) { news.push([performance.now(), value]); text.set.call(this, value); }});
   return true;
 })()"""
 

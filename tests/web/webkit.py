@@ -225,14 +225,15 @@ Promise.resolve().then(() => (
         return base64.b64decode(self.command("GET", "/screenshot"))
 
     def screen_point(self, x, y):
-        """The MiniBrowser's window is found by its process id; the page area fills its bottom, below
-        the toolbar, over the whole width."""
+        """The MiniBrowser's window is found by its process id, the largest of its visible windows (a
+        tooltip of the control under the mouse is a window of its own); the page area fills its
+        bottom, below the toolbar, over the whole width."""
         windows = self.xserver.run("xdotool", "search", "--onlyvisible", "--pid", str(self.minibrowser)).stdout
-        windows = windows.split()
-        if len(windows) != 1:
-            raise RuntimeError("webkit: %d visible MiniBrowser windows, not one" % len(windows))
-        info = dict(line.strip().split(": ", 1) for line in self.xserver.run("xwininfo", "-id", windows[0]).stdout
-                    .splitlines() if ": " in line)
+        infos = [dict(line.strip().split(": ", 1) for line in self.xserver.run("xwininfo", "-id", window).stdout
+                      .splitlines() if ": " in line) for window in windows.split()]
+        if not infos:
+            raise RuntimeError("webkit: no visible MiniBrowser window")
+        info = max(infos, key=lambda i: int(i["Width"]) * int(i["Height"]))
         inner = self.evaluate("innerHeight")
         left = int(info["Absolute upper-left X"])
         top = int(info["Absolute upper-left Y"]) + int(info["Height"]) - inner * self.scale
