@@ -19,7 +19,9 @@ def browser_screenshot(page_url):
     with Page(page_url + "#" + SCENE, "chromium", width=1280, height=720) as page:
         page.browser.wait_for("document.getElementById('frame-number').textContent === 'Bild %d'" % FRAME,
                               what="frame %d" % FRAME)
-        page.click_element("graphs-button")
+        # Opened without the mouse: a button under the mouse is drawn anew in part as it lights up,
+        # and its rounded corners then come out a shade different in one picture of four.
+        page.browser.evaluate("document.getElementById('graphs-button').click()")
         page.browser.wait_for("Module.graphsDrawn['ort-zeit'] && Module.graphsDrawn['ort-zeit'].frame === %d" % FRAME,
                               what="the graphs")
         page.browser.evaluate("document.getElementById('canvas').focus()")  # no button's focus ring
