@@ -195,7 +195,8 @@
   // CSS pixel: browsers keep layout positions in fractions of a CSS pixel (64ths in Chromium), and a
   // corner between them would be rounded to a neighbouring device pixel and the picture stretched.
   // A window held upright that is narrower than the picture (a phone) would show it small at a
-  // whole scale: there it fills the width at any scale, and a hint suggests turning the device.
+  // whole scale: there it fills the width at any scale, at the top of its area (the room below is
+  // the panel's), and a hint suggests turning the device.
   const toolbar = document.getElementById("toolbar"), turnHint = document.getElementById("turn-hint");
   const FILL_BELOW = 0.9;  // the share of the width below which a phone's picture fills the width
   let canvasLeft = 0, canvasTop = 0;  // the canvas's corner, in device pixels

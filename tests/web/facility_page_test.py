@@ -347,10 +347,12 @@ SCREENS = [("a phone upright", 360, 640, 3, True, None), ("a large phone upright
 WEBKIT_NARROWEST = 447
 TURNED = {"a phone upright": "a phone on its side", "a tablet upright": "a tablet on its side"}  # and back
 
-# A script for the page: the window, the toolbar's controls, the toolbar and the picture, boxes as
-# [left, top, right, bottom] in CSS pixels.
+# For the page's scripts below: an element's box as [left, top, right, bottom] in CSS pixels.
+BOX = "const box = e => (r => [r.left, r.top, r.right, r.bottom])(e.getBoundingClientRect());"
+
+# A script for the page: the window, the toolbar's controls, the toolbar and the picture.
 LAYOUT = """(() => {
-  const box = e => (r => [r.left, r.top, r.right, r.bottom])(e.getBoundingClientRect());
+  %s
   const shown = e => e.getClientRects().length > 0;
   return {window: [innerWidth, innerHeight, devicePixelRatio, document.documentElement.scrollWidth,
                    window.visualViewport ? visualViewport.scale : 1],
@@ -358,7 +360,7 @@ LAYOUT = """(() => {
                       .map(e => [e.id].concat(box(e))),
           toolbar: box(document.getElementById('toolbar')), picture: box(Module.webCanvas),
           hint: shown(document.getElementById('turn-hint'))};
-})()"""
+})()""" % BOX
 
 
 def layout_faults(page, screen, reference):
@@ -407,20 +409,20 @@ def lays_out(page, screen, reference):
 
 # A script for the page: the Diagramme panel scrolled to its end, and the picture.
 PANEL_SCROLLED = """(() => {
-  const box = e => (r => [r.left, r.top, r.right, r.bottom])(e.getBoundingClientRect());
+  %s
   const panel = document.getElementById('graphs'), figures = panel.querySelectorAll('figure');
   panel.scrollTop = panel.scrollHeight;
   return [box(panel), box(figures[figures.length - 1]), box(Module.webCanvas)];
-})()"""
+})()""" % BOX
 
 
 @test
 def every_screen_of_a_lesson_shows_the_whole_picture_and_the_whole_toolbar():
     # Each screen: no sideways scrolling and no zoomed-out page, every control of the toolbar in
     # the window (a finger's size on touch screens), the picture beside or below the toolbar and
-    # wholly visible, at the largest whole scale and sharp, or filling a phone's width with a hint
-    # to turn it; the Diagramme panel beside or below the picture (below it on a phone upright)
-    # with its last graph reachable by scrolling. A phone and a tablet are turned and turned back.
+    # wholly visible, at the table's whole scale and sharp, or filling a phone's width with a hint
+    # to turn it; the Diagramme panel beside or below the picture (below it on a screen narrower
+    # than the picture) with its last graph reachable by scrolling. A phone and a tablet are turned and turned back.
     _, _, reference = png_rgb(os.path.join(suite.GOLDEN, "rest-none.png"))
     screens = {screen[0]: screen for screen in SCREENS
                if suite.ENGINE != "webkit" or (screen[1] >= WEBKIT_NARROWEST and screen[3] == int(screen[3]))}
