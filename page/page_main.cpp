@@ -92,10 +92,13 @@ EMSCRIPTEN_KEEPALIVE const char* linkNotes() {
     for (const std::string& note : link.notes) pageText += (pageText.empty() ? "" : "; ") + note;
     return pageText.c_str();
 }
-// The fragment of a link to what is shown: the frame shown while `standing` still, else the scene.
-EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing) {
+// The page's second particle the link asks for, -1 for none.
+EMSCRIPTEN_KEEPALIVE int linkSecondParticle() { return link.secondParticle; }
+// The fragment of a link to what is shown: the frame shown while `standing` still, else the scene;
+// with the page's second particle, -1 for none.
+EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle) {
     const std::int32_t last = standing ? frameShown(stepping) : stepping.kept.newest;
-    pageText = sceneLinkOf(keptInputs(stepping.kept, last), standing ? last : 0);
+    pageText = sceneLinkOf(keptInputs(stepping.kept, last), standing ? last : 0, secondParticle);
     return pageText.c_str();
 }
 }

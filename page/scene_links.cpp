@@ -231,6 +231,8 @@ SceneLink readSceneLink(std::string_view fragment) {
         } else if ((name == "halt" || name == "bild") && frameCount(value)) {
             link.standAt = frameCount(value);
             link.standAtOnce = name == "bild";
+        } else if (name == "teilchen" && number >= 0 && number < CHAIN_CAPACITY) {
+            link.secondParticle = static_cast<std::int32_t>(number);
         } else if (name == "eingaben") {
             sequence = readInputs(value, why);
             hasSequence = why.empty();
@@ -256,7 +258,7 @@ SceneLink readSceneLink(std::string_view fragment) {
     return link;
 }
 
-std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt) {
+std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, std::int32_t secondParticle) {
     while (!inputs.empty() && inputs.back() == FrameInput{}) inputs.pop_back();
     std::string fragment;
     // The short form that would make these inputs, if any: read from them, made again, compared.
@@ -284,6 +286,10 @@ std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt)
     if (standingAt > 0) {
         append(fragment, "&", "bild=");
         fragment += std::to_string(standingAt);
+    }
+    if (secondParticle >= 0) {
+        append(fragment, "&", "teilchen=");
+        fragment += std::to_string(secondParticle);
     }
     return fragment;
 }

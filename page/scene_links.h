@@ -10,7 +10,9 @@
 //     schneller ohne membran wand, or a button and a key joined by "+") or a number n for n frames
 //     without input;
 //   halt=N: the scene runs at its speed and stands still at frame N;
-//   bild=N: the page opens standing still at frame N, the frames before it kept.
+//   bild=N: the page opens standing still at frame N, the frames before it kept;
+//   teilchen=N: the page's time graph shows particle N beside the marked one (0 to the last
+//     particle a row can have).
 // The link's frames run at once, without the waits between frames, so its scene is the first
 // picture the page shows; every picture is one the program's own inputs make.
 
@@ -32,6 +34,7 @@ struct SceneLink {
     std::vector<FrameInput> inputs;  // the inputs of frames 1, 2, ...
     std::int32_t standAt = 0;        // the frame to stand still at, 0 for none
     bool standAtOnce = false;        // bild=: the frames up to standAt run at once too
+    std::int32_t secondParticle = -1;  // teilchen=: the particle the page's time graph adds, -1 for none
     std::vector<std::string> notes;  // in German, each part of the link not applied as written, and why
 };
 
@@ -47,8 +50,9 @@ std::string_view sourceName(DriveMode drive);
 SceneLink readSceneLink(std::string_view fragment);
 
 // The fragment of a link to the scene that `inputs` (frames 1 on) make: the short form where it
-// says exactly these inputs, else eingaben=; with bild=N when `standingAt` is a frame N.
-std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt);
+// says exactly these inputs, else eingaben=; with bild=N when `standingAt` is a frame N, and
+// teilchen=N when `secondParticle` is a particle N.
+std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, std::int32_t secondParticle = -1);
 
 // Runs the link's frames on a program just started: its inputs, and for bild= the frames up to it,
 // all at once, then the wait after the last of them.

@@ -30,6 +30,10 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
         {"ende=wand&quelle=sinus&ms=256&halt=120", {key('w'), slower, slower, slower, key('s')}, 120, false, {}},
         {"ms=1&quelle=links&ende=ohne", {faster, faster, faster, faster, faster, key('l')}, 0, false, {}},
         {"ende=membran&bild=40", {key('m')}, 40, true, {}},
+        // The page's second particle is no input: only read (the first applies; one a row cannot have is named).
+        {"teilchen=14&ende=wand&teilchen=3&teilchen=31&teilchen=-1", {key('w')}, 0, false,
+         {"teilchen=3: doppelt", "teilchen=31: doppelt", "teilchen=-1: doppelt"}},
+        {"teilchen=31&teilchen=x", {}, 0, false, {"teilchen=31: nicht verstanden", "teilchen=x: nicht verstanden"}},
         {"", {}, 0, false, {}},
         {"ende=glas&farbe=rot&ms=3&quelle=sinus&bild", {key('s')}, 0, false,
          {"ende=glas: nicht verstanden", "farbe=rot: nicht verstanden", "ms=3: nicht verstanden", "bild: nicht verstanden"}},
@@ -64,6 +68,8 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
         EXPECT_TRUE(!c.standAt || link.standAtOnce == c.atOnce) << shown;
         EXPECT_EQ(link.notes, c.notes) << shown;
     }
+    EXPECT_EQ(readSceneLink("teilchen=14&ende=wand&teilchen=3").secondParticle, 14);
+    EXPECT_EQ(readSceneLink("teilchen=31").secondParticle, -1);
 }
 
 TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSequence) {
@@ -71,19 +77,23 @@ TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSeq
         std::vector<FrameInput> inputs;
         std::int32_t standingAt;
         const char* fragment;
+        std::int32_t secondParticle = -1;
     } cases[] = {
         {{key('w'), click(SLOWER_BUTTON), click(SLOWER_BUTTON), click(SLOWER_BUTTON), key('s'), none}, 0,
          "ende=wand&quelle=sinus&ms=256"},
         {{key('r')}, 12, "quelle=rechts&bild=12"},
         {{none, none}, 7, "bild=7"},
+        {{key('w')}, 0, "ende=wand&teilchen=14", 14},
+        {{}, 5, "bild=5&teilchen=0", 0},
         {{none, key('w'), none, none, key('s')}, 0, "eingaben=1.w.2.s"},
         {{key('w'), key('s'), key('r')}, 0, "eingaben=w.s.r"},
         {{click(MEMBRANE_BUTTON), {'s', SINE_BUTTON}}, 3, "eingaben=membran.sinus+s&bild=3"},
         {std::vector<FrameInput>(6, click(FASTER_BUTTON)), 0, "eingaben=schneller.schneller.schneller.schneller.schneller.schneller"},
     };
     for (const auto& c : cases) {
-        const std::string fragment = sceneLinkOf(c.inputs, c.standingAt);
+        const std::string fragment = sceneLinkOf(c.inputs, c.standingAt, c.secondParticle);
         EXPECT_EQ(fragment, c.fragment);
+        EXPECT_EQ(readSceneLink(fragment).secondParticle, c.secondParticle) << fragment << " read back";
         std::vector<FrameInput> withoutTrailing = c.inputs;
         while (!withoutTrailing.empty() && withoutTrailing.back() == none) withoutTrailing.pop_back();
         EXPECT_EQ(readSceneLink(fragment).inputs, withoutTrailing) << fragment << " read back";
