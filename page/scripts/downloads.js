@@ -46,7 +46,8 @@
     }
     const header = ["Bild"];
     for (let i = 0; i <= lastIndex; i++)
-      header.push("Teilchen " + i + (i === 0 ? " (Quelle)" : i === marked ? " (markiert)" : "") + " in Pixel");
+      header.push("Teilchen " + i + (i === 0 ? " (Quelle)" : i === marked ? " (markiert)" :
+                                     i === Module.graphs.marks.second ? " (zweites Teilchen)" : "") + " in Pixel");
     const lines = [header.join(";")];
     for (const frame of frames) {
       const cells = [frame.number];

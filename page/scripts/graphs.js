@@ -1,7 +1,9 @@
 // The page's four graphs of the frame shown, read from the program's kept frames: the marked
 // particle's displacement over time, the displacement and the density along the row, and a
-// position-time picture. What each shows and how it is drawn; the panel that holds them
-// (panel.js) sizes them and says when to draw. Runs before the program starts.
+// position-time picture. What each shows, what lies under a point of it, and how it is drawn with
+// the marks that pointing at the graphs sets (the particle and the frame pointed at, the points
+// picked, a second particle); the panel that holds them (panel.js) sizes them and says when to draw,
+// graph_pointing.js sets the marks. Runs before the program starts.
 
 (() => {
   "use strict";
@@ -9,10 +11,11 @@
   // (No destructuring: Emscripten's minifier drops it.)
   const plots = Module.plot, raster = plots.raster, fillBox = plots.fillBox, drawLine = plots.drawLine;
   const copyPixels = plots.copyPixels, putRaster = plots.putRaster, pixel = plots.pixel, axes = plots.axes;
-  const corner = plots.corner, MARGIN = plots.MARGIN, FONT = plots.FONT, INK = plots.INK;
+  const corner = plots.corner, INK = plots.INK, german = keptFrames.german;
   const SERIES_FRAMES = 300;  // the time graph shows this many frames
   const TRACE_FRAMES = 100;   // the position-time picture: more than a pulse's way to the wall and back
   const CURVE = "#b00000", MARKED = "#0030e0", CURSOR = "#008800", RAREFIED = "#0060d0";
+  const SECOND = "#a000a0", POINTER = "#ff8c00";  // the second particle; what is pointed at
   const GRAPHS = [
     {name: "zeitverlauf", caption: "Markiertes Teilchen (blau): Auslenkung über der Zeit"},
     {name: "auslenkung", caption: "Auslenkung längs der Reihe"},
@@ -20,25 +23,28 @@
     {name: "ort-zeit", caption: "Ort-Zeit-Bild: Ort jedes Teilchens, die Zeit läuft nach unten"},
   ];
 
-  // -- What the graphs show of frame `shown`. The time graph: SERIES_FRAMES frames up to the newest
-  // while the frame shown is among them, else around it; the position-time picture: the frames up
-  // to the frame shown, in a window of TRACE_FRAMES. Both windows move on by pages of SERIES_PAGE
-  // and TRACE_PAGE frames, so that their axes, and the curves drawn on them, stay put within a
-  // page. Frames not kept are left out. The scales hold the largest values in both windows, so
-  // that they stay put from frame to frame, and so that every value drawn lies inside the plot: the
-  // displacement's the same on both sides of 0, the density's compression and rarefaction each
-  // their own.
+  // -- What the graphs show of frame `shown`: the time graph SERIES_FRAMES frames, the
+  // position-time picture TRACE_FRAMES, each up to the newest while the frame shown is among them,
+  // else around it, with the frame shown marked. The windows move on by pages of SERIES_PAGE and
+  // TRACE_PAGE frames, so that their axes, and the curves drawn on them, stay put within a page
+  // (and a click on a frame does not move them). Frames not kept are left out. The scales hold the
+  // largest values in both windows, so that they stay put from frame to frame, and so that every
+  // value drawn lies inside the plot: the displacement's the same on both sides of 0, the
+  // density's compression and rarefaction each their own.
   const SERIES_PAGE = 100, TRACE_PAGE = 40;
   const windowUpTo = (end, count, page) => {
     const last = Math.max(count, Math.ceil(end / page) * page);
     return {first: last - count + 1, last};
   };
+  const windowAround = (shown, newest, count, page) => {
+    const upToNewest = windowUpTo(newest, count, page);
+    return shown >= upToNewest.first ? upToNewest : windowUpTo(Math.min(newest, shown + count / 2), count, page);
+  };
   const viewOf = shown => {
     const newest = Module._stepFrameNewest();
-    let series = windowUpTo(newest, SERIES_FRAMES, SERIES_PAGE);
-    if (shown < series.first) series = windowUpTo(Math.min(newest, shown + SERIES_FRAMES / 2), SERIES_FRAMES, SERIES_PAGE);
-    const trace = windowUpTo(shown, TRACE_FRAMES, TRACE_PAGE);
-    const found = extremesOf(series, trace, newest, shown);
+    const series = windowAround(shown, newest, SERIES_FRAMES, SERIES_PAGE);
+    const trace = windowAround(shown, newest, TRACE_FRAMES, TRACE_PAGE);
+    const found = extremesOf(series, trace, newest);
     keptFrames.forgetBefore(Math.min(series.first, trace.first), 2 * SERIES_FRAMES);
     return {shown, newest, renewed: keptFrames.renewed(), frame: keptFrames.at(shown), series, trace,
             displacement: roundUp(found.displacement), compressed: roundUp(found.compressed),
@@ -47,13 +53,12 @@
   };
   // The largest values in the frames of both windows (at least 10 pixels and 20 %), and the row's
   // measures. Kept from the last call and taken on with the frames added since, while the windows
-  // stay and neither the newest nor the frame shown goes back.
+  // stay and the newest frame does not go back.
   let extremes = {key: ""};
-  const extremesOf = (series, trace, newest, shown) => {
-    const key = [keptFrames.renewed(), series.first, series.last, trace.first].join();
-    if (key !== extremes.key || newest < extremes.newest || shown < extremes.shown)
-      extremes = {key, newest: series.first - 1, shown: trace.first - 1, displacement: 10, compressed: 20, rarefied: 20,
-                  lastIndex: 1, marked: 0, spacing: 1, originX: 0};
+  const extremesOf = (series, trace, newest) => {
+    const key = [keptFrames.renewed(), series.first, series.last, trace.first, trace.last].join();
+    if (key !== extremes.key || newest < extremes.upTo)
+      extremes = {key, upTo: 0, displacement: 10, compressed: 20, rarefied: 20, lastIndex: 1, marked: 0, spacing: 1, originX: 0};
     const take = n => {
       const frame = keptFrames.at(n);
       if (!frame) return;
@@ -65,10 +70,10 @@
       extremes.spacing = frame.spacing;
       extremes.originX = frame.originX;
     };
-    for (let n = extremes.newest + 1; n <= Math.min(series.last, newest); n++) take(n);
-    for (let n = extremes.shown + 1; n <= shown; n++) if (n < series.first || n > series.last) take(n);
-    extremes.newest = Math.max(extremes.newest, Math.min(series.last, newest));
-    extremes.shown = Math.max(extremes.shown, shown);
+    for (let n = Math.max(extremes.upTo + 1, series.first); n <= Math.min(series.last, newest); n++) take(n);
+    for (let n = Math.max(extremes.upTo + 1, trace.first); n <= Math.min(trace.last, newest); n++)
+      if (n < series.first || n > series.last) take(n);
+    extremes.upTo = newest;
     return extremes;
   };
   // The next of 10, 15, 20, 30, 50, 100, 150, 200, ... at or above `value`.
@@ -78,9 +83,20 @@
         if (step * power >= value) return step * power;
   };
 
+  // -- The marks that pointing at the graphs sets (graph_pointing.js), drawn on every graph: the
+  // particle and the frame pointed at (-1 and 0 for none), up to two points picked on one graph
+  // (`pointsOn`), each {particle, frame, value} as that graph's `at` gives it, and the second
+  // particle of the time graph (-1 for none). `version` counts the changes.
+  const marks = {particle: -1, frame: 0, points: [], pointsOn: "", second: -1, version: 0};
+  const setMarks = changes => {
+    Object.assign(marks, changes);
+    marks.version++;
+  };
+
   // Draws, for each particle i that `which(i)` picks, its path through the frames from `from` to
-  // `to` at (x(frame, i), y(n)); a frame not kept, or without particle i, breaks it.
-  const traceParticles = (ras, colour, thick, which, view, from, to, x, y) => {
+  // `to` at (x(frame, i), y(n)), `thick` CSS pixels at text size 11; a frame not kept, or without
+  // particle i, breaks it.
+  const traceParticles = (ras, plot, colour, thick, which, view, from, to, x, y) => {
     for (let i = 0; i <= view.lastIndex; i++) {
       if (!which(i)) continue;
       let drawing = false, x0 = 0, y0 = 0;
@@ -91,104 +107,220 @@
           continue;
         }
         const x1 = x(frame, i), y1 = y(n);
-        if (drawing) drawLine(ras, x0, y0, x1, y1, colour, thick);
+        if (drawing) drawLine(ras, x0, y0, x1, y1, colour, thick * plot.scale);
         drawing = true;
         x0 = x1;
         y0 = y1;
       }
     }
   };
-  const displacementAxis = view => ({min: -view.displacement, max: view.displacement, title: "Auslenkung in Pixel"});
+  const DISPLACEMENT = "Auslenkung in Pixel";
+  const displacementAxis = view => ({min: -view.displacement, max: view.displacement, title: DISPLACEMENT});
   const particleAxis = view => ({min: 0, max: view.lastIndex, title: "Teilchen-Nummer"});
   const PIXEL = {curve: pixel(CURVE), marked: pixel(MARKED), ink: pixel(INK), cursor: pixel(CURSOR),
-                 rarefied: pixel(RAREFIED)};
+                 rarefied: pixel(RAREFIED), second: pixel(SECOND), pointer: pixel(POINTER)};
+  // A line across the plot where the particle or frame pointed at lies: at x, or at y.
+  const pointerAcross = (ras, plot, x, y) => {
+    const half = plot.scale;
+    if (x !== undefined) fillBox(ras, x - half, plot.box.top, x + half, plot.box.bottom, PIXEL.pointer);
+    if (y !== undefined) fillBox(ras, plot.box.left, y - half, plot.box.right, y + half, PIXEL.pointer);
+  };
+  // The points picked on graph `name`, joined by a line.
+  const pickedPoints = (ras, plot, name) => {
+    if (marks.pointsOn !== name) return;
+    const places = marks.points.map(point => GRAPH_KINDS[name].place(plot, point)), half = 4 * plot.scale;
+    if (places.length === 2) drawLine(ras, places[0][0], places[0][1], places[1][0], places[1][1], PIXEL.ink, plot.scale);
+    for (const place of places) fillBox(ras, place[0] - half, place[1] - half, place[0] + half, place[1] + half, PIXEL.ink);
+  };
+  const clamp = (value, low, high) => Math.max(low, Math.min(high, value));
+  const count = (n, one, many) => german(n, 0) + " " + (Math.abs(n) === 1 ? one : many);
+  const signed = (value, digits) => (value > 0 ? "+" : "") + german(value, digits);
 
   // For each graph: its axes (x, y) and what goes with them (onAxes); for a time graph the frames
   // its curves go through (frames) and how to draw them from one frame to another (extend); what
-  // marks the frame shown over them (marks); the series drawn (record); what the saved PNG adds
-  // (onSave: the frame's number).
+  // marks the frame shown and the marks above over them (marks); the series drawn (record); what
+  // the saved PNG adds (onSave: the frame's number). What lies under the point (x, y) of the plot
+  // (at: a point {particle, frame, value} with its readout in German, null where nothing is), where
+  // such a point lies (place: [x, y]), and what lies between two points picked (between, in German).
   const GRAPH_KINDS = {
-    // The marked particle's displacement over the frames, a dashed line on the frame shown.
+    // The marked particle's displacement over the frames (and the second particle's), a dashed
+    // line on the frame shown.
     "zeitverlauf": {
+      place: (plot, p) => [plot.px(p.frame), plot.py(p.value)],
       x: view => ({min: view.series.first, max: view.series.last, title: "Bild"}),
       y: displacementAxis,
-      onAxes: (c, plot, view) => corner(c, plot, "Teilchen " + view.marked, MARKED),
+      onAxes: (c, plot, view) => legend(c, plot, view),
       frames: view => ({first: view.series.first, last: Math.min(view.series.last, view.newest)}),
-      extend: (ras, plot, view, from, to) => traceParticles(ras, PIXEL.marked, 1.5, i => i === view.marked, view, from, to,
-                                                            frame => plot.px(frame.number),
-                                                            n => plot.py(keptFrames.at(n).u[view.marked])),
+      extend: (ras, plot, view, from, to) => {
+        const x = frame => plot.px(frame.number);
+        traceParticles(ras, plot, PIXEL.marked, 1.5, i => i === view.marked, view, from, to, x,
+                       n => plot.py(keptFrames.at(n).u[view.marked]));
+        if (marks.second >= 0)
+          traceParticles(ras, plot, PIXEL.second, 1.5, i => i === marks.second, view, from, to, x,
+                         n => plot.py(keptFrames.at(n).u[marks.second]));
+      },
       marks: (ras, plot, view) => {
-        for (let y = plot.box.top; y < plot.box.bottom; y += 7)
-          fillBox(ras, plot.px(view.shown), y, plot.px(view.shown), Math.min(y + 4, plot.box.bottom), PIXEL.cursor);
+        const step = 7 * plot.scale, dash = 4 * plot.scale;
+        for (let y = plot.box.top; y < plot.box.bottom; y += step)
+          fillBox(ras, plot.px(view.shown), y, plot.px(view.shown), Math.min(y + dash, plot.box.bottom), PIXEL.cursor);
+        if (marks.frame) pointerAcross(ras, plot, plot.px(marks.frame));
+        pickedPoints(ras, plot, "zeitverlauf");
+      },
+      at: (plot, view, x) => {
+        const frames = GRAPH_KINDS.zeitverlauf.frames(view);
+        const n = clamp(Math.round(plot.xAt(x)), frames.first, frames.last), frame = keptFrames.at(n);
+        if (!frame) return null;
+        let text = "Bild " + n + ": Teilchen " + view.marked + " " + german(frame.u[view.marked], 2) + " Pixel";
+        if (marks.second >= 0 && marks.second <= frame.lastIndex)
+          text += ", Teilchen " + marks.second + " " + german(frame.u[marks.second], 2) + " Pixel";
+        return {particle: -1, frame: n, value: frame.u[view.marked], text};
+      },
+      between: (a, b, view) => {
+        const frames = Math.abs(b.frame - a.frame), delay = view.frame && view.frame.delayMs;
+        const time = delay ? " (" + german(frames * delay / 1000, 3) + " s bei " + delay + " ms pro Bild)" : "";
+        return "Abstand " + count(frames, "Bild", "Bilder") + time + "; Auslenkung " + signed(b.value - a.value, 2) + " Pixel";
       },
       record: view => {
         const series = () => keptFrames.between(view.series.first, Math.min(view.series.last, view.newest));
-        return {get frames() { return series().map(f => f.number); }, get values() { return series().map(f => f.u[view.marked]); }};
+        const of = i => series().map(f => i >= 0 && i <= f.lastIndex ? f.u[i] : null);
+        return {get frames() { return series().map(f => f.number); }, get values() { return of(view.marked); },
+                second: marks.second, get secondValues() { return of(marks.second); }};
       },
-      onSave: (c, plot, view) => corner(c, plot, "Bild " + view.shown, CURSOR,
-                                        corner(c, plot, "Teilchen " + view.marked, MARKED) + 10),
+      onSave: (c, plot, view) => corner(c, plot, "Bild " + view.shown, CURSOR, legend(c, plot, view) + 10 * plot.scale),
     },
     // Each particle's displacement in the frame shown, over its number: a square each, the marked
-    // particle's larger and blue, joined by a line.
+    // particle's larger and blue (the second particle's violet), joined by a line.
     "auslenkung": {
+      place: (plot, p) => [plot.px(p.particle), plot.py(p.value)],
       x: particleAxis,
       y: displacementAxis,
       marks: (ras, plot, view) => {
         const frame = view.frame;
         if (!frame) return;
+        if (marks.particle >= 0) pointerAcross(ras, plot, plot.px(marks.particle));
         for (let i = 1; i <= frame.lastIndex; i++)
-          drawLine(ras, plot.px(i - 1), plot.py(frame.u[i - 1]), plot.px(i), plot.py(frame.u[i]), PIXEL.curve, 1);
+          drawLine(ras, plot.px(i - 1), plot.py(frame.u[i - 1]), plot.px(i), plot.py(frame.u[i]), PIXEL.curve, plot.scale);
         for (let i = 0; i <= frame.lastIndex; i++) {
-          const half = i === view.marked ? 3 : 2, x = plot.px(i), y = plot.py(frame.u[i]);
-          fillBox(ras, x - half, y - half, x + half, y + half,
-                  i === view.marked ? PIXEL.marked : i === 0 ? PIXEL.ink : PIXEL.curve);
+          const special = i === view.marked || i === marks.second;
+          const half = (special ? 3 : 2) * plot.scale, x = plot.px(i), y = plot.py(frame.u[i]);
+          fillBox(ras, x - half, y - half, x + half, y + half, i === view.marked ? PIXEL.marked :
+                  i === marks.second ? PIXEL.second : i === 0 ? PIXEL.ink : PIXEL.curve);
         }
+        pickedPoints(ras, plot, "auslenkung");
+      },
+      at: (plot, view, x) => {
+        if (!view.frame) return null;
+        const i = clamp(Math.round(plot.xAt(x)), 0, view.frame.lastIndex), value = view.frame.u[i];
+        return {particle: i, frame: 0, value,
+                text: "Teilchen " + i + ": Auslenkung " + german(value, 2) + " Pixel (Bild " + view.shown + ")"};
+      },
+      between: (a, b, view) => {
+        const particles = Math.abs(b.particle - a.particle);
+        return "Abstand " + count(particles, "Teilchen", "Teilchen") + " (" + german(particles * view.spacing, 0) +
+               " Pixel); Auslenkung " + signed(b.value - a.value, 2) + " Pixel";
       },
       record: view => ({get values() { return view.frame ? Array.from(view.frame.u) : []; }}),
       onSave: (c, plot, view) => corner(c, plot, "Bild " + view.shown),
     },
     // The density between neighbours in the frame shown, as a change against rest, a bar each.
     "dichte": {
+      place: (plot, p) => [plot.px(p.particle + 0.5), plot.py(p.value)],
       x: particleAxis,
       y: view => ({min: -view.rarefied, max: view.compressed, title: "Dichteänderung in %"}),
       onAxes: (c, plot) => {  // where there is room beside the axis's title (the caption says it too)
-        c.font = FONT;
-        const room = plot.box.right - c.measureText("Dichteänderung in %").width - 12;
+        c.font = plot.font;
+        const room = plot.box.right - c.measureText("Dichteänderung in %").width - 12 * plot.scale;
         if (c.measureText("oben: Verdichtung  unten: Verdünnung").width > room) return;
-        corner(c, plot, "unten: Verdünnung", RAREFIED, corner(c, plot, "oben: Verdichtung", CURVE) + 8);
+        corner(c, plot, "unten: Verdünnung", RAREFIED, corner(c, plot, "oben: Verdichtung", CURVE) + 8 * plot.scale);
       },
       marks: (ras, plot, view) => {
         const half = 0.35 * (plot.px(1) - plot.px(0));
+        if (marks.particle >= 0) pointerAcross(ras, plot, plot.px(marks.particle + 0.5));
         keptFrames.densities(view.frame).forEach((change, i) => {
           const x = plot.px(i + 0.5);
           fillBox(ras, x - half, plot.py(0), x + half, plot.py(change), change >= 0 ? PIXEL.curve : PIXEL.rarefied);
         });
+        pickedPoints(ras, plot, "dichte");
       },
+      at: (plot, view, x) => {
+        const changes = keptFrames.densities(view.frame);
+        if (!changes.length) return null;
+        const i = clamp(Math.floor(plot.xAt(x)), 0, changes.length - 1);
+        return {particle: i, frame: 0, value: changes[i],
+                text: "Zwischen Teilchen " + i + " und " + (i + 1) + ": Dichteänderung " + german(changes[i], 1) +
+                      " % (Bild " + view.shown + ")"};
+      },
+      between: (a, b) => "Abstand " + count(Math.abs(b.particle - a.particle), "Teilchen", "Teilchen") +
+                         "; Dichteänderung " + signed(b.value - a.value, 1) + " %",
       record: view => ({get values() { return keptFrames.densities(view.frame); }}),
       onSave: (c, plot, view) => {  // below the plot, left of the axis's title
-        c.font = FONT;
+        c.font = plot.font;
         c.textAlign = "left";
         c.textBaseline = "alphabetic";
         c.fillStyle = INK;
-        c.fillText("Bild " + view.shown, 2, plot.box.bottom + MARGIN.bottom - 2);
+        c.fillText("Bild " + view.shown, 2, plot.box.bottom + plot.margin.bottom - 2 * plot.scale);
       },
     },
     // Each particle's position (rest position and displacement) over the frames, time downwards: a
     // pulse is a slanted band, turned back at a wall.
     "ort-zeit": {
+      place: (plot, p) => [plot.px(p.value), plot.py(p.frame)],
       x: view => ({min: Math.min(0, view.originX - view.displacement),
                    max: view.originX + view.spacing * view.lastIndex + view.displacement, title: "Ort in Pixel"}),
       y: view => ({min: view.trace.first, max: view.trace.last, down: true, title: "Bild"}),
-      frames: view => ({first: view.trace.first, last: view.shown}),
+      frames: view => ({first: view.trace.first, last: Math.min(view.trace.last, view.newest)}),
       extend: (ras, plot, view, from, to) => {
-        const x = (frame, i) => plot.px(frame.originX + frame.spacing * i + frame.u[i]);
-        traceParticles(ras, PIXEL.curve, 1, i => i > 0 && i !== view.marked, view, from, to, x, plot.py);
-        traceParticles(ras, PIXEL.ink, 1, i => i === 0, view, from, to, x, plot.py);
-        traceParticles(ras, PIXEL.marked, 2, i => i === view.marked, view, from, to, x, plot.py);
+        const x = placeOf(plot), special = i => i === view.marked || i === marks.second;
+        traceParticles(ras, plot, PIXEL.curve, 1, i => i > 0 && !special(i), view, from, to, x, plot.py);
+        traceParticles(ras, plot, PIXEL.ink, 1, i => i === 0, view, from, to, x, plot.py);
+        traceParticles(ras, plot, PIXEL.second, 2, i => i === marks.second, view, from, to, x, plot.py);
+        traceParticles(ras, plot, PIXEL.marked, 2, i => i === view.marked, view, from, to, x, plot.py);
       },
-      record: view => ({first: view.trace.first, last: view.shown}),
-      onSave: (c, plot, view) => corner(c, plot, "bis Bild " + view.shown),
+      marks: (ras, plot, view) => {
+        const step = 7 * plot.scale, dash = 4 * plot.scale;
+        for (let x = plot.box.left; x < plot.box.right; x += step)
+          fillBox(ras, x, plot.py(view.shown), Math.min(x + dash, plot.box.right), plot.py(view.shown), PIXEL.cursor);
+        if (marks.particle >= 0)
+          traceParticles(ras, plot, PIXEL.pointer, 2, i => i === marks.particle, view, view.trace.first,
+                         Math.min(view.trace.last, view.newest), placeOf(plot), plot.py);
+        if (marks.frame >= view.trace.first && marks.frame <= view.trace.last) pointerAcross(ras, plot, undefined, plot.py(marks.frame));
+        pickedPoints(ras, plot, "ort-zeit");
+      },
+      at: (plot, view, x, y) => {
+        const n = clamp(Math.round(plot.yAt(y)), view.trace.first, Math.min(view.trace.last, view.newest));
+        const frame = keptFrames.at(n);
+        if (!frame) return null;
+        const place = i => frame.originX + frame.spacing * i + frame.u[i], wanted = plot.xAt(x);
+        let i = 0;
+        for (let k = 1; k <= frame.lastIndex; k++) if (Math.abs(place(k) - wanted) < Math.abs(place(i) - wanted)) i = k;
+        return {particle: i, frame: n, value: place(i),
+                text: "Bild " + n + ", Teilchen " + i + ": Ort " + german(place(i), 1) + " Pixel"};
+      },
+      between: (a, b, view) => {
+        const particles = Math.abs(b.particle - a.particle), frames = Math.abs(b.frame - a.frame);
+        if (!frames) return count(particles, "Teilchen", "Teilchen") + " im selben Bild";
+        const speed = particles / frames, delay = view.frame && view.frame.delayMs;
+        return count(particles, "Teilchen", "Teilchen") + " in " + count(frames, "Bild", "Bildern") + ": " +
+               german(speed, 2) + " Teilchen pro Bild" +
+               (delay ? "; bei " + delay + " ms pro Bild: " + german(speed * 1000 / delay, 1) + " Teilchen pro Sekunde" : "");
+      },
+      record: view => ({first: view.trace.first, last: Math.min(view.trace.last, view.newest)}),
+      onSave: (c, plot, view) => corner(c, plot, "Bild " + view.shown, CURSOR),
     },
+  };
+  // Where particle i of `frame` lies in the position-time picture's plot.
+  const placeOf = plot => (frame, i) => plot.px(frame.originX + frame.spacing * i + frame.u[i]);
+  // The time graph's legend: the marked particle and the second, beside the axis's title, by their
+  // numbers only where "Teilchen" does not fit twice; returns its width.
+  const legend = (c, plot, view) => {
+    const names = [view.marked].concat(marks.second >= 0 ? [marks.second] : []), gap = 10 * plot.scale;
+    c.font = plot.font;
+    const room = plot.box.right - c.measureText(DISPLACEMENT).width - gap;
+    const long = names.reduce((sum, n) => sum + c.measureText("Teilchen " + n).width + gap, 0) <= room;
+    const label = n => (long ? "Teilchen " : "Nr. ") + n;
+    let width = corner(c, plot, label(view.marked), MARKED);
+    if (marks.second >= 0) width += gap + corner(c, plot, label(marks.second), SECOND, width + gap);
+    return width;
   };
 
   // -- Drawing, cheap enough to follow every frame: no change of the page's elements (which would
@@ -208,7 +340,7 @@
   // curves, draws the marks of the frame shown, and puts on the canvas only what changed.
   const drawGraph = (graph, view) => {
     const kind = GRAPH_KINDS[graph.name], x = kind.x(view), y = kind.y(view);
-    const key = view.renewed + "/" + x.min + "/" + x.max + "/" + y.min + "/" + y.max;
+    const key = [view.renewed, x.min, x.max, y.min, y.max, marks.second].join("/");
     const frames = kind.frames && kind.frames(view);
     if (key !== graph.key || (frames && frames.last < graph.upTo)) {
       graph.plot = axes(graph.context, graph, x, y);
@@ -240,11 +372,11 @@
     Object.defineProperty(drawn, graph.name, {enumerable: true, get: () => graph.view && recordOf(graph)});
   const recordOf = graph => Object.assign({frame: graph.view.shown}, GRAPH_KINDS[graph.name].record(graph.view));
 
-  // Gives `graph` a canvas of width x height CSS pixels at `ratio` device pixels each; it is drawn
-  // anew at the next draw.
-  const size = (graph, width, height, ratio) => {
-    if (graph.width === width && graph.height === height && graph.ratio === ratio) return false;
-    Object.assign(graph, {width, height, ratio});
+  // Gives `graph` a canvas of width x height CSS pixels at `ratio` device pixels each, its texts
+  // `text` CSS pixels high; it is drawn anew at the next draw. Returns whether anything changed.
+  const size = (graph, width, height, ratio, text) => {
+    if (graph.width === width && graph.height === height && graph.ratio === ratio && graph.text === text) return false;
+    Object.assign(graph, {width, height, ratio, text});
     graph.canvas.width = Math.round(width * ratio);
     graph.canvas.height = Math.round(height * ratio);
     graph.key = "";
@@ -265,5 +397,11 @@
     return {canvas: copy, frame: view.shown};
   };
 
-  Module.graphs = {list: GRAPHS, size, draw, copyToSave};
+  // The readout of the point (x, y) (CSS pixels of its canvas) of `graph` as last drawn, or null.
+  const at = (graph, x, y) => graph.view ? GRAPH_KINDS[graph.name].at(graph.plot, graph.view, x, y) : null;
+  // Where a point that `at` gave lies on `graph`'s canvas, in CSS pixels.
+  const placeOfPoint = (graph, point) => GRAPH_KINDS[graph.name].place(graph.plot, point);
+  const between = (graph, a, b) => GRAPH_KINDS[graph.name].between(a, b, graph.view);
+
+  Module.graphs = {list: GRAPHS, size, draw, copyToSave, marks, setMarks, at, placeOfPoint, between};
 })();

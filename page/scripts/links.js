@@ -36,10 +36,12 @@
   const note = document.getElementById("link-note");
 
   const COPIED_SHOWN_MS = 2000;
-  // The address of what is shown: the scene, or the frame standing still. Also where the page opens
+  // The address of what is shown: the scene, or the frame standing still, and the graphs' second
+  // particle. Also where the page opens
   // itself elsewhere for full screen.
   const shownAddress = () =>
-    location.href.split("#")[0] + "#" + UTF8ToString(Module._linkToShown(Module.stepping.frozen() ? 1 : 0));
+    location.href.split("#")[0] + "#" +
+    UTF8ToString(Module._linkToShown(Module.stepping.frozen() ? 1 : 0, Module.graphs.marks.second));
   Module.webShownAddress = shownAddress;
   copyButton.addEventListener("click", () => {
     const url = shownAddress();
@@ -61,6 +63,7 @@
   let standAt = 0;
   const started = () => {
     standAt = Module._linkStandAt();
+    Module.graphPointing.setSecond(Module._linkSecondParticle());
     const notes = UTF8ToString(Module._linkNotes());
     note.textContent = notes ? "Zum Link: " + notes : "";
     note.title = note.textContent;

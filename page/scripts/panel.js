@@ -5,26 +5,30 @@
 (() => {
   "use strict";
   const graphs = Module.graphs.list, downloads = Module.downloads;
-  const PANEL = {minWidth: 420, minHeight: 200, gap: 8, padding: 6, caption: 34, graphGap: 8};  // CSS pixels
+  const PANEL = {minWidth: 420, minHeight: 200, gap: 8, padding: 6, graphGap: 8};  // CSS pixels
   const MIN_GRAPH = {width: 190, height: 100};
+  // The panel's text size: in proportion to its height, so that the graphs read from the back of a
+  // classroom where the panel is tall (14 pixels from 600 pixels high), from 11 to 18 pixels.
+  const textSizeOf = height => Math.max(11, Math.min(18, Math.round(height / 42)));
+  const LINE_HEIGHT = 1.25;  // of the captions: one line, or two where the longest does not fit in one
+  const GRAPH_SHAPE = 1.6;  // the graphs' width to height nearest to this, of the layouts that fit
 
   // -- The panel's DOM: its button in the toolbar, its downloads and a figure for each graph.
   const STYLE = `
     #graphs { position: absolute; box-sizing: border-box; padding: ${PANEL.padding}px; overflow: auto;
-              background: #1c1c1c; color: #fff; font: 13px sans-serif; }
+              background: #1c1c1c; color: #fff; font: 13px sans-serif; font-size: var(--text, 13px); }
     #graphs[hidden] { display: none; }
-    #graphs .saves { display: flex; gap: 8px; margin-bottom: ${PANEL.graphGap}px; }
+    #graphs .saves { display: flex; flex-wrap: wrap; align-items: center; gap: 8px; margin-bottom: ${PANEL.graphGap}px; }
     #graphs button { font: inherit; padding: 3px 10px; color: #fff; background: #3a3a3a; border: 1px solid #777;
                      border-radius: 4px; }
     #graphs button:hover { background: #4a4a4a; }
     #graphs :focus-visible { outline: 3px solid #ffd24a; outline-offset: 1px; }
     #graphs .grid { display: grid; gap: ${PANEL.graphGap}px; }
-    #graphs figure { margin: 0; }
+    #graphs figure { margin: 0; position: relative; }
     #graphs canvas { display: block; background: #fff; }
     #graphs figcaption { display: flex; gap: 6px; justify-content: space-between; align-items: flex-start;
-                         box-sizing: border-box; height: ${PANEL.caption}px; padding-top: 2px; overflow: hidden;
-                         font-size: 12px; line-height: 15px; }
-    #graphs figcaption button { padding: 0 6px; font-size: 12px; line-height: 15px; flex: none; }`;
+                         box-sizing: border-box; padding-top: 2px; overflow: hidden; line-height: ${LINE_HEIGHT}; }
+    #graphs figcaption button { padding: 0 6px; line-height: ${LINE_HEIGHT}; flex: none; }`;
   const element = (tag, properties, parent) => {
     const made = Object.assign(document.createElement(tag), properties);
     if (parent) parent.appendChild(made);
@@ -84,26 +88,39 @@
     placePanel([left, top + below[1] + gap, width, height - below[1] - gap], ratio, false);
     return [left, top, width, below[1]];
   };
-  // Puts the panel on `box` (device pixels) and sizes the graphs to fill it: two columns beside the
-  // picture, four in a row below it, fewer where they would be too small; a graph at most 0.8 times
-  // as high as it is wide. (Larger graphs would cost more to draw each frame.)
+  // The height of the captions under graphs `width` CSS pixels wide, with texts `text` pixels high:
+  // one line where the longest caption and its button fit in one.
+  const measure = document.createElement("canvas").getContext("2d");
+  const captionHeight = (width, text) => {
+    measure.font = text + "px sans-serif";
+    const longest = Math.max(...graphs.map(graph => measure.measureText(graph.caption + " PNG").width));
+    return (longest + 2.5 * text <= width ? 1 : 2) * Math.round(LINE_HEIGHT * text) + 4;
+  };
+  // Puts the panel on `box` (device pixels) and sizes the graphs to fill it: in one or two columns
+  // beside the picture, in four, two or one below it, of the layouts whose graphs are not too small
+  // the one whose graphs' shape is nearest to GRAPH_SHAPE; their texts in proportion to the panel.
   const placePanel = (box, ratio, beside) => {
     const left = box[0] / ratio, top = box[1] / ratio, width = box[2] / ratio, height = box[3] / ratio;
+    const text = textSizeOf(height);
     Object.assign(panel.style, {left: left + "px", top: top + "px", width: width + "px", height: height + "px"});
+    panel.style.setProperty("--text", text + "px");
     const innerWidth = width - 2 * PANEL.padding;
     const innerHeight = height - 2 * PANEL.padding - saves.offsetHeight - PANEL.graphGap;
     let best = null;
     for (const columns of beside ? [2, 1] : [4, 2, 1]) {
       const rows = graphs.length / columns;
       const w = Math.floor((innerWidth - (columns - 1) * PANEL.graphGap) / columns);
-      const h = Math.min(Math.floor((innerHeight - rows * PANEL.caption - (rows - 1) * PANEL.graphGap) / rows),
-                         Math.round(0.8 * w));
-      if (!best && w >= MIN_GRAPH.width && h >= MIN_GRAPH.height) best = {columns, w, h};
+      const caption = captionHeight(w, text);
+      const h = Math.floor((innerHeight - rows * caption - (rows - 1) * PANEL.graphGap) / rows);
+      const misfit = Math.abs(Math.log(w / h / GRAPH_SHAPE));
+      if (w >= MIN_GRAPH.width && h >= MIN_GRAPH.height && (!best || misfit < best.misfit)) best = {columns, w, h, misfit, caption};
     }
-    best = best || {columns: 1, w: MIN_GRAPH.width, h: MIN_GRAPH.height};  // too small a window: the panel scrolls
+    // Too small a window: the panel scrolls.
+    best = best || {columns: 1, w: MIN_GRAPH.width, h: MIN_GRAPH.height, caption: captionHeight(MIN_GRAPH.width, text)};
     grid.style.gridTemplateColumns = "repeat(" + best.columns + ", " + best.w + "px)";
+    for (const figure of grid.children) figure.querySelector("figcaption").style.height = best.caption + "px";
     for (const graph of graphs)
-      if (Module.graphs.size(graph, best.w, best.h, ratio)) {
+      if (Module.graphs.size(graph, best.w, best.h, ratio, text)) {
         drawnKey = "";
         requestCheck();
       }
@@ -127,7 +144,7 @@
   // after every frame would cost more than the drawing, so that is left to such cases.)
   const DRAW_EVERY_MS = 16;
   let drawnKey = "", drawnAt = -Infinity, checkRequest = 0;
-  const keyOf = shown => Module.keptFrames.renewed() + "/" + shown + "/" + Module._stepFrameNewest();
+  const keyOf = shown => [Module.keptFrames.renewed(), shown, Module._stepFrameNewest(), Module.graphs.marks.version].join("/");
   const drawIfChanged = shown => {
     if (!open || keyOf(shown) === drawnKey) return;
     if (performance.now() - drawnAt < DRAW_EVERY_MS) return requestCheck();
@@ -146,8 +163,15 @@
   (Module.webOnWait = Module.webOnWait || []).push(() => {
     if (!Module.webPicturePending()) drawIfChanged(Module._stepFrameShown());
   });
+  // After an input on the toolbar (time may stand still now) or on the panel (the graphs' marks may
+  // have changed): at the next animation frame, after the controls' own handlers. (Taken while
+  // capturing on the panel: pointerleave does not bubble.)
   for (const type of ["click", "input", "keydown"])
-    toolbar.addEventListener(type, () => {  // after the control's own handler: time may stand still now
+    toolbar.addEventListener(type, () => {
       if (open) requestCheck();
     });
+  for (const type of ["click", "input", "keydown", "pointermove", "pointerleave"])
+    panel.addEventListener(type, () => {
+      if (open) requestCheck();
+    }, true);
 })();

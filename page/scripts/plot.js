@@ -10,9 +10,9 @@
   // -- Rasters: the pixels of a plot's box (and MARK_EDGE CSS pixels around it), in device pixels,
   // drawn here and put on the canvas at once, only the part that changed: a canvas call costs far
   // more than the pixels it draws. Positions are given in the canvas's CSS pixels.
-  const MARK_EDGE = 5;  // the marks of the frame shown reach this far over the plot's edge
+  const MARK_EDGE = 5;  // the marks of the frame shown reach this far over the plot's edge (at text size 11)
   const raster = (c, plot, ratio) => {
-    const box = plot.box, edge = MARK_EDGE;
+    const box = plot.box, edge = MARK_EDGE * plot.scale;
     const left = Math.max(0, Math.floor((box.left - edge) * ratio)), top = Math.max(0, Math.floor((box.top - edge) * ratio));
     const width = Math.min(c.canvas.width, Math.ceil((box.right + edge) * ratio) + 1) - left;
     const height = Math.min(c.canvas.height, Math.ceil((box.bottom + edge) * ratio) + 1) - top;
@@ -95,9 +95,11 @@
   const pixel = colour => (0xff000000 | parseInt(colour.slice(5, 7), 16) << 16 | parseInt(colour.slice(3, 5), 16) << 8 |
                            parseInt(colour.slice(1, 3), 16)) >>> 0;
 
-  const MARGIN = {left: 40, right: 10, top: 18, bottom: 30};  // CSS pixels around the plot's box
+  // The plot's measures at text size 11 (CSS pixels); a graph of text size t has them t / 11 times.
+  const MARGIN = {left: 40, right: 10, top: 18, bottom: 30};  // around the plot's box
+  const TICK_EVERY = 55;  // about this far apart on the x axis
   const INK = "#000000", GRID = "#dcdcdc";
-  const FONT = "11px sans-serif";
+  const fontOf = size => size + "px sans-serif";
   // About `count` round values (1, 2 or 5 times a power of ten apart) from min to max.
   const ticks = (min, max, count) => {
     const raw = (max - min) / count, power = Math.pow(10, Math.floor(Math.log10(raw)));
@@ -112,53 +114,62 @@
     c.lineTo(x1, y1);
     c.stroke();
   };
-  // Draws the axes of `graph` on `c`, in CSS pixels: white ground, grid, round ticks in German, the
-  // titles with their units; x and y are {min, max, title}, y.down puts the smallest value at the
-  // top. Returns the plot: the maps from values to CSS pixels and the box inside the axes.
+  // Draws the axes of `graph` on `c`, in CSS pixels, its texts `graph.text` CSS pixels high (11 if
+  // not given) and its margins and lines in proportion: white ground, grid, round ticks in German,
+  // the titles with their units; x and y are {min, max, title}, y.down puts the smallest value at
+  // the top. Returns the plot: the maps from values to CSS pixels and back, the box inside the
+  // axes, the scale of its lines (1 at text size 11), its font and its margins.
   const axes = (c, graph, x, y) => {
-    const w = graph.width, h = graph.height;
-    const box = {left: MARGIN.left, right: w - MARGIN.right, top: MARGIN.top, bottom: h - MARGIN.bottom};
-    const px = v => box.left + (v - x.min) / (x.max - x.min) * (box.right - box.left);
-    const py = v => y.down ? box.top + (v - y.min) / (y.max - y.min) * (box.bottom - box.top)
-                           : box.bottom - (v - y.min) / (y.max - y.min) * (box.bottom - box.top);
+    const w = graph.width, h = graph.height, text = graph.text || 11, scale = text / 11, font = fontOf(text);
+    const margin = {};
+    for (const side of Object.keys(MARGIN)) margin[side] = Math.round(MARGIN[side] * scale);
+    const box = {left: margin.left, right: w - margin.right, top: margin.top, bottom: h - margin.bottom};
+    const boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
+    const px = v => box.left + (v - x.min) / (x.max - x.min) * boxWidth;
+    const py = v => y.down ? box.top + (v - y.min) / (y.max - y.min) * boxHeight
+                           : box.bottom - (v - y.min) / (y.max - y.min) * boxHeight;
+    const xAt = p => x.min + (p - box.left) / boxWidth * (x.max - x.min);
+    const yAt = p => y.down ? y.min + (p - box.top) / boxHeight * (y.max - y.min)
+                            : y.min + (box.bottom - p) / boxHeight * (y.max - y.min);
     c.setTransform(graph.ratio, 0, 0, graph.ratio, 0, 0);
     c.fillStyle = "#fff";
     c.fillRect(0, 0, w, h);
-    c.font = FONT;
-    c.lineWidth = 1;
+    c.font = font;
+    c.lineWidth = Math.max(1, Math.round(scale));
     c.strokeStyle = GRID;
     c.fillStyle = INK;
     c.textAlign = "center";
     c.textBaseline = "top";
-    for (const v of ticks(x.min, x.max, Math.max(2, Math.floor((box.right - box.left) / 55)))) {
+    for (const v of ticks(x.min, x.max, Math.max(2, Math.floor(boxWidth / (TICK_EVERY * scale))))) {
       line(c, px(v), box.top, px(v), box.bottom);
       const label = german(v, 2), half = c.measureText(label).width / 2;
-      c.fillText(label, Math.min(px(v), w - 1 - half), box.bottom + 3);
+      c.fillText(label, Math.min(px(v), w - 1 - half), box.bottom + 3 * scale);
     }
     c.textAlign = "right";
     c.textBaseline = "middle";
     for (const v of ticks(y.min, y.max, 4)) {
       line(c, box.left, py(v), box.right, py(v));
-      c.fillText(german(v, 2), box.left - 4, py(v));
+      c.fillText(german(v, 2), box.left - 4 * scale, py(v));
     }
     c.strokeStyle = INK;
-    c.strokeRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    c.strokeRect(box.left, box.top, boxWidth, boxHeight);
     if (!y.down && y.min < 0 && y.max > 0) line(c, box.left, py(0), box.right, py(0));
     c.textBaseline = "alphabetic";
-    c.fillText(x.title, box.right, h - 2);
+    c.fillText(x.title, box.right, h - 2 * scale);
     c.textAlign = "left";
-    c.fillText(y.title, 2, 12);
-    return {px, py, box};
+    c.fillText(y.title, 2, 12 * scale);
+    return {px, py, xAt, yAt, box, scale, font, margin};
   };
   // A text in the corner above the plot, on the right, ending `before` pixels left of the corner.
+  // Returns its width.
   const corner = (c, plot, text, colour, before) => {
-    c.font = FONT;
+    c.font = plot.font;
     c.textAlign = "right";
     c.textBaseline = "alphabetic";
     c.fillStyle = colour || INK;
-    c.fillText(text, plot.box.right - (before || 0), 12);
+    c.fillText(text, plot.box.right - (before || 0), 12 * plot.scale);
     return c.measureText(text).width;
   };
 
-  Module.plot = {raster, fillBox, drawLine, copyPixels, putRaster, pixel, axes, corner, MARGIN, FONT, INK};
+  Module.plot = {raster, fillBox, drawLine, copyPixels, putRaster, pixel, axes, corner, INK};
 })();

@@ -85,7 +85,11 @@
   (Module.webOnWait = Module.webOnWait || []).push(() => {
     if (performance.now() - frameNumberShownAt >= FRAME_NUMBER_EVERY_MS) showFrameNumber();
   });
-  Module.stepping = {standStill, frozen: () => frozen};  // for the page's links (links.js)
+  // For the page's links (links.js) and the graphs (graph_pointing.js): `show` stands still at a frame.
+  Module.stepping = {standStill, frozen: () => frozen, show: number => {
+    standStill(true);
+    showFrame(number);
+  }};
   (Module.webOnEnd = Module.webOnEnd || []).push(ended => {
     freezeButton.disabled = ended;
     if (ended) showFrameNumber();

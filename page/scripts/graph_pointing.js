@@ -1,0 +1,150 @@
+// Measuring with the graphs: pointing at a graph (mouse, pen or finger, or the arrow keys on a graph
+// that has the focus) shows the value under the pointer in German with its unit and marks the same
+// particle and frame in the other graphs; a click, a tap or Enter picks a point, and two points on
+// one graph show what lies between them (a wave's speed, period or wavelength). A point picked on a
+// frame (the time graph, the position-time picture) brings the picture to that frame, standing
+// still; a particle picked in the displacement graph becomes the time graph's second particle,
+// which also has a field of its own. Runs before the program starts, after panel.js.
+
+(() => {
+  "use strict";
+  const graphs = Module.graphs, marks = graphs.marks;
+  const STYLE = `
+    #graphs .readout { position: absolute; top: 0; max-width: 70%; box-sizing: border-box; padding: 1px 5px;
+                       background: rgba(255, 255, 255, 0.93); color: #000; border: 1px solid #888;
+                       pointer-events: none; font-size: 0.9em; line-height: 1.25; white-space: pre-line; }
+    #graphs .readout:empty { display: none; }
+    #graphs canvas { touch-action: pan-y; }
+    #graphs canvas:focus-visible { outline: 3px solid #ffd24a; outline-offset: 1px; }
+    #second-particle { width: 4em; font: inherit; }`;
+  document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
+  const HELP = "Zeigen: Wert ablesen. Klicken oder Eingabetaste: Punkt wählen; zwei Punkte zeigen ihren Abstand. " +
+               "Pfeiltasten: Zeiger bewegen, Escape: Punkte löschen.";
+
+  // -- The second particle: a field in the panel's row of downloads, and a tap in the
+  // displacement graph.
+  const saves = document.querySelector("#graphs .saves");
+  saves.insertAdjacentHTML("beforeend",
+    '<label title="Ein zweites Teilchen im Zeitverlauf zeigen (leer: keins)">Zweites Teilchen: ' +
+    '<input id="second-particle" type="number" min="0" max="30" step="1" inputmode="numeric"></label>');
+  const secondField = document.getElementById("second-particle");
+  secondField.addEventListener("keydown", event => event.stopPropagation());  // typing a number is no key of the program's
+  // Sets the second particle (-1 for none), in the graphs and the field.
+  const setSecond = number => {
+    number = Number.isInteger(number) && number >= 0 && number <= Number(secondField.max) ? number : -1;
+    secondField.value = number >= 0 ? String(number) : "";
+    if (number !== marks.second) graphs.setMarks({second: number});
+  };
+  secondField.addEventListener("input", () => {
+    const number = secondField.value === "" ? -1 : Number(secondField.value);
+    if (Number.isInteger(number) && number >= 0 && number <= Number(secondField.max)) graphs.setMarks({second: number});
+    else if (number === -1) graphs.setMarks({second: -1});
+  });
+
+  // -- Each graph's readout, over its plot at the top, on the side away from the pointer.
+  for (const graph of graphs.list) {
+    const readout = document.createElement("output");
+    readout.className = "readout";
+    readout.id = "readout-" + graph.name;
+    readout.setAttribute("aria-live", "off");
+    graph.canvas.after(readout);
+    graph.readout = readout;
+    graph.canvas.tabIndex = 0;
+    graph.canvas.setAttribute("role", "img");
+    graph.canvas.removeAttribute("aria-hidden");
+    graph.canvas.setAttribute("aria-label", graph.caption + ". " + HELP);
+    graph.canvas.setAttribute("aria-describedby", readout.id);
+  }
+  // Shows on `graph` the readout of `pointed` (a point of graphs.at, or null) and of the points
+  // picked on it; `x` is where the pointer is, `spoken` says whether a screen reader tells it.
+  const showReadout = (graph, pointed, x, spoken) => {
+    const lines = [];
+    if (pointed) lines.push(pointed.text);
+    if (marks.pointsOn === graph.name && marks.points.length === 1) lines.push("Punkt A: " + marks.points[0].text + ". Zweiten Punkt wählen.");
+    if (marks.pointsOn === graph.name && marks.points.length === 2)
+      lines.push("Von A nach B: " + graphs.between(graph, marks.points[0], marks.points[1]));
+    const text = lines.join("\n"), readout = graph.readout;
+    readout.setAttribute("aria-live", spoken ? "polite" : "off");
+    if (readout.textContent !== text) readout.textContent = text;
+    const box = graph.plot.box, onLeft = x === undefined || x > (box.left + box.right) / 2;
+    readout.style.left = onLeft ? box.left + 2 + "px" : "";
+    readout.style.right = onLeft ? "" : graph.width - box.right + 2 + "px";
+    readout.style.top = box.top + 2 + "px";
+  };
+  const clearReadouts = except => {
+    for (const graph of graphs.list) if (graph !== except && graph.plot) showReadout(graph, null);
+  };
+
+  // Points at `point` on `graph`: the readout, and the same particle and frame in the others.
+  const pointAt = (graph, point, x, spoken) => {
+    graph.cursor = point;
+    graphs.setMarks({particle: point ? point.particle : -1, frame: point ? point.frame : 0});
+    clearReadouts(graph);
+    showReadout(graph, point, x, spoken);
+  };
+  // Picks `point` on `graph`: the first or second point (a third starts anew), the frame shown, the
+  // second particle.
+  const pick = (graph, point, x, spoken) => {
+    const points = marks.pointsOn === graph.name && marks.points.length === 1 ? [marks.points[0], point] : [point];
+    graphs.setMarks({points, pointsOn: graph.name});
+    if (point.frame > 0) Module.stepping.show(point.frame);
+    if (graph.name === "auslenkung" && point.particle !== graph.view.marked) setSecond(point.particle);
+    pointAt(graph, point, x, spoken);
+  };
+
+  // -- The pointer: a mouse points as it moves, a pen or a finger while it touches.
+  const pointOf = (graph, event) => {
+    const rect = graph.canvas.getBoundingClientRect(), x = event.clientX - rect.left;
+    return {point: graphs.at(graph, x, event.clientY - rect.top), x};
+  };
+  for (const graph of graphs.list) {
+    const canvas = graph.canvas;
+    canvas.addEventListener("pointermove", event => {
+      const found = pointOf(graph, event);
+      pointAt(graph, found.point, found.x, false);
+    });
+    canvas.addEventListener("pointerleave", () => pointAt(graph, null));
+    canvas.addEventListener("click", event => {
+      const found = pointOf(graph, event);
+      if (found.point) pick(graph, found.point, found.x, false);
+    });
+    // The keyboard: the arrow keys move the pointer by a particle or a frame, Home and End to the
+    // ends, Enter and Space pick, Escape forgets the points. Kept from the program.
+    canvas.addEventListener("keydown", event => {
+      if (event.altKey || event.ctrlKey || event.metaKey || !graph.plot) return;
+      const key = event.key, box = graph.plot.box;
+      const start = graph.cursor || graphs.at(graph, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+      if (!start) return;
+      const place = graphs.placeOfPoint(graph, start);
+      let point = null;
+      if (key === "ArrowLeft" || key === "ArrowRight") point = nextPoint(graph, start, place, key === "ArrowLeft" ? -1 : 1, 0);
+      else if (key === "ArrowUp" || key === "ArrowDown") point = nextPoint(graph, start, place, 0, key === "ArrowUp" ? -1 : 1);
+      else if (key === "Home" || key === "End") point = graphs.at(graph, key === "Home" ? box.left : box.right, place[1]);
+      else if (key === "Enter" || key === " ") pick(graph, start, place[0], true);
+      else if (key === "Escape") {
+        graphs.setMarks({points: [], pointsOn: ""});
+        pointAt(graph, null);
+      } else return;
+      event.preventDefault();
+      event.stopPropagation();
+      if (point) pointAt(graph, point, place[0], true);
+    });
+    canvas.addEventListener("blur", () => {
+      graph.cursor = null;
+      pointAt(graph, null);
+    });
+  }
+  // The next point from `point` (at `place`) in the direction (dx, dy): the first other particle or
+  // frame found pixel by pixel that way; `point` itself at the plot's edge.
+  const nextPoint = (graph, point, place, dx, dy) => {
+    const box = graph.plot.box;
+    for (let x = place[0] + dx, y = place[1] + dy; x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+         x += dx, y += dy) {
+      const found = graphs.at(graph, x, y);
+      if (found && (found.particle !== point.particle || found.frame !== point.frame)) return found;
+    }
+    return point;
+  };
+
+  Module.graphPointing = {setSecond};
+})();
