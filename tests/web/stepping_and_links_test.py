@@ -12,7 +12,7 @@ import time
 
 import suite
 from program_page import Page, element_rect
-from suite import (FRAME_NUMBER, follows_run, frame_shown, freeze_among, golden, open_link, program, run_hashes,
+from suite import (FRAME_NUMBER, follows_run, frame_shown, freeze_among, golden, link_by_hand, open_link, program, run_hashes,
                    stands_still, test)
 
 
@@ -88,16 +88,6 @@ def keys_on_the_picture_stay_the_programs_and_wait_while_time_stands_still():
         page.browser.wait_for("!window.beforeReload && typeof Module !== 'undefined' && !!Module.webCanvas && %s > 5"
                               % FRAME_NUMBER, what="a reload while time stood still starting afresh")
         assert page.browser.evaluate("document.getElementById('freeze').textContent") == "Standbild"
-
-
-def link_by_hand(page):
-    """The link "Link kopieren" offers, read from the field shown where the clipboard is refused: the
-    test refuses it, since no driver here reads the clipboard back (a page opened from a file is
-    refused it in some engines anyway)."""
-    page.browser.evaluate("navigator.clipboard && (navigator.clipboard.writeText = () => Promise.reject(new Error()))")
-    page.click_element("copy-link")
-    page.browser.wait_for("!document.getElementById('link-by-hand').hidden", what="the field to copy the link by hand")
-    return page.browser.evaluate("document.getElementById('link-field').value")
 
 
 @test

@@ -107,3 +107,13 @@ def open_link(page, url):
     page.browser.open("about:blank")
     page.browser.open(url)
     page.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas", what="the page")
+
+
+def link_by_hand(page):
+    """The link "Link kopieren" offers, read from the field shown where the clipboard is refused: the
+    test refuses it, since no driver here reads the clipboard back (a page opened from a file is
+    refused it in some engines anyway)."""
+    page.browser.evaluate("navigator.clipboard && (navigator.clipboard.writeText = () => Promise.reject(new Error()))")
+    page.click_element("copy-link")
+    page.browser.wait_for("!document.getElementById('link-by-hand').hidden", what="the field to copy the link by hand")
+    return page.browser.evaluate("document.getElementById('link-field').value")

@@ -16,7 +16,7 @@ import suite
 from browser_screenshot import browser_screenshot
 from pictures import CANVAS_HASH
 from program_page import CANVAS, Page, element_rect
-from suite import FRAME_NUMBER, freeze_among, golden, only_in, program, run_hashes, stands_still, test
+from suite import FRAME_NUMBER, freeze_among, golden, link_by_hand, only_in, open_link, program, run_hashes, stands_still, test
 
 
 GRAPHS = ("zeitverlauf", "auslenkung", "dichte", "ort-zeit")
@@ -246,3 +246,145 @@ def the_readmes_browser_screenshot_is_current():
         shot.save(actual)
         raise AssertionError("doc/browser-screenshot.png is not the page as it is now (%s); after a deliberate change, "
                              "make it anew with tests/web/browser_screenshot.py" % actual)
+
+
+@test
+def the_graphs_fill_the_panel_and_their_texts_read_from_the_back_of_the_room():
+    for width, height, beside in ((1920, 1080, True), (1024, 768, False)):
+        with program(width=width, height=height) as page:
+            page.click_element("graphs-button")
+            page.browser.wait_for(PANEL_OPEN + " && !!Module.graphsDrawn['ort-zeit']", what="the graphs")
+            panel, grid, figures, texts = page.browser.evaluate(
+                "[%s, %s, [...%s.querySelectorAll('figure')].map(f => %s), Module.graphs.list.map(g => g.text)]"
+                % (element_rect(PANEL), element_rect(PANEL + ".querySelector('.grid')"), PANEL, element_rect("f")))
+            # The area below the row of downloads, inside the panel's padding of 6 pixels.
+            room = (panel[2] - 12) * (panel[1] + panel[3] - 6 - grid[1])
+            covered = sum(f[2] * f[3] for f in figures) / room
+            assert covered >= 0.9, "%dx%d: the graphs take %.0f %% of their room" % (width, height, 100 * covered)
+            if beside:  # one above the other, the panel's height shared
+                spanned = max(f[1] + f[3] for f in figures) - min(f[1] for f in figures)
+                assert spanned >= 0.9 * panel[3], "the graphs span %d of the panel's %d pixels" % (spanned, panel[3])
+                assert panel[3] >= 600 and min(texts) >= 14, "texts of %s pixels in a panel %d high" % (texts, panel[3])
+            else:  # side by side, the panel's width shared
+                spanned = max(f[0] + f[2] for f in figures) - min(f[0] for f in figures)
+                assert spanned >= 0.95 * panel[2], "the graphs span %d of the panel's %d pixels" % (spanned, panel[2])
+
+
+# A script for the page: the page point (whole CSS pixels) over graph `name`'s plot at x value `x`
+# (particle, frame or place) and y value `y` (or the plot's middle height for null).
+POINT_ON_GRAPH = """((name, x, y) => {
+  const g = Module.graphs.list.find(g => g.name === name), r = g.canvas.getBoundingClientRect(), box = g.plot.box;
+  return [Math.round(r.left + g.plot.px(x)), Math.round(r.top + (y === null ? (box.top + box.bottom) / 2 : g.plot.py(y)))];
+})(%r, %s, %s)"""
+# A script for the page: the place (rest place and displacement) of particle i in kept frame n.
+PLACE = "(f => f.originX + f.spacing * %d + f.u[%d])(Module.keptFrames.at(%d))"
+# A script for the page: how many pixels of graph `name`'s canvas have the pointer's colour, in the
+# device pixel column over x value `x`, or in the whole canvas for null.
+POINTER_PIXELS = """((name, x) => {
+  const g = Module.graphs.list.find(g => g.name === name), c = g.canvas;
+  const left = x === null ? 0 : Math.round(g.plot.px(x) * g.ratio), width = x === null ? c.width : 1;
+  const data = g.context.getImageData(left, 0, width, c.height).data;
+  let count = 0;
+  for (let k = 0; k < data.length; k += 4) if (data[k] === 255 && data[k + 1] === 140 && data[k + 2] === 0) count++;
+  return count;
+})(%r, %s)"""
+
+
+def german(value, digits):
+    """A number as the page writes it: at most `digits` decimals, a decimal comma."""
+    text = ("%%.%df" % digits) % value
+    text = text.rstrip("0").rstrip(".") if "." in text else text
+    return "0" if text == "-0" else text.replace(".", ",")
+
+
+def readout(page, name):
+    return page.browser.evaluate("document.getElementById('readout-%s').textContent" % name)
+
+
+def open_graphs(page, shown):
+    page.browser.wait_for("%s === %d" % (FRAME_NUMBER, shown), what="frame %d" % shown)
+    page.click_element("graphs-button")
+    graphs_follow(page, "the link's frame")
+
+
+@test
+def pointing_at_the_displacement_graph_reads_its_value_and_marks_the_particle_in_the_other_graphs():
+    shown, particle = 30, 13
+    with Page(suite.PROGRAM + "#ende=wand&quelle=rechts&bild=%d" % shown, suite.ENGINE, width=1920, height=1080) as page:
+        open_graphs(page, shown)
+        assert page.browser.evaluate(POINTER_PIXELS % ("dichte", "null")) == 0, "a pointer's mark before pointing"
+        page.browser.pointer("move", *page.browser.evaluate(POINT_ON_GRAPH % ("auslenkung", particle, "null")))
+        value = page.browser.evaluate("Module.graphsDrawn.auslenkung.values[%d]" % particle)
+        expected = "Teilchen %d: Auslenkung %s Pixel (Bild %d)" % (particle, german(value, 2), shown)
+        page.browser.wait_for("document.getElementById('readout-auslenkung').textContent === %r" % expected,
+                              what="the readout %r (it says %r)" % (expected, readout(page, "auslenkung")))
+        # The same particle marked in the density graph (a line over its gap) and the position-time picture.
+        page.browser.wait_for(POINTER_PIXELS % ("dichte", particle + 0.5) + " > 20", what="the particle marked in the density graph")
+        page.browser.wait_for(POINTER_PIXELS % ("ort-zeit", "null") + " > 20", what="the particle marked in the position-time picture")
+        assert page.browser.evaluate(POINTER_PIXELS % ("dichte", particle - 2.5)) == 0, "marked over another particle"
+        # The keyboard: the arrow keys go on particle by particle, Escape forgets; the picture stays.
+        picture = page.picture()
+        page.browser.evaluate("document.getElementById('graph-auslenkung').focus()")
+        page.browser.key("ArrowRight")
+        page.browser.wait_for("document.getElementById('readout-auslenkung').textContent.startsWith('Teilchen %d:')"
+                              % (particle + 1), what="the next particle's readout")
+        page.browser.key("ArrowLeft")
+        page.browser.key("ArrowLeft")
+        page.browser.wait_for("document.getElementById('readout-auslenkung').textContent.startsWith('Teilchen %d:')"
+                              % (particle - 1), what="the particle before's readout")
+        assert page.picture() == picture and page.browser.evaluate(FRAME_NUMBER) == shown, "the keys reached the program"
+
+
+@test
+def two_points_in_the_position_time_picture_give_the_speed_and_a_click_stands_at_their_frame():
+    with Page(suite.PROGRAM + "#ende=wand&quelle=rechts&bild=60", suite.ENGINE, width=1920, height=1080) as page:
+        open_graphs(page, 60)
+        # The pulse's crest: particle i at frame 8 + i on its way to the wall (as the program computes it).
+        crest = headless_frames("ende=wand&quelle=rechts", 30)
+        assert max(range(21), key=lambda i: crest[16][i]) == 8 and max(range(21), key=lambda i: crest[24][i]) == 16
+        for particle, frame, point in ((8, 16, "A"), (16, 24, "B")):
+            x = page.browser.evaluate(PLACE % (particle, particle, frame))
+            page.browser.hold_click(*page.browser.evaluate(POINT_ON_GRAPH % ("ort-zeit", x, frame)), seconds=0.05)
+            page.browser.wait_for("%s === %d && document.getElementById('freeze').textContent === 'Weiter'" % (FRAME_NUMBER, frame),
+                                  what="point %s: standing still at frame %d" % (point, frame))
+        said = readout(page, "ort-zeit")
+        assert "Von A nach B: 8 Teilchen in 8 Bildern: 1 Teilchen pro Bild; bei 32 ms pro Bild: 31,3 Teilchen pro Sekunde" \
+            in said, said
+        # A click on the reflection at the wall: that frame, standing still, the picture the slider gives.
+        reflected = page.browser.evaluate(PLACE % (18, 18, 30))
+        page.browser.hold_click(*page.browser.evaluate(POINT_ON_GRAPH % ("ort-zeit", reflected, 30)), seconds=0.05)
+        page.browser.wait_for("%s === 30" % FRAME_NUMBER, what="the reflection's frame")
+        picture = graphs_follow(page, "the reflection's frame")[1]
+        assert "Bild 30, Teilchen 18" in readout(page, "ort-zeit"), readout(page, "ort-zeit")
+        for frame in (45, 30):
+            page.browser.evaluate("(t => { t.value = %d; t.dispatchEvent(new Event('input')); return true; })"
+                                  "(document.getElementById('timeline'))" % frame)
+        stands_still(page, 30, picture, "frame 30 from the slider")
+        assert graphs_follow(page, "frame 30")[0] == 30
+
+
+@test
+def a_second_particle_is_drawn_named_and_carried_by_the_link_and_the_data():
+    fragment, shown, second = "ende=wand&quelle=sinus&bild=80", 80, 14
+    expected = headless_frames(fragment, shown)
+    with Page(suite.PROGRAM + "#" + fragment, suite.ENGINE, width=1920, height=1080) as page:
+        page.browser.evaluate(KEEP_DOWNLOADS)
+        open_graphs(page, shown)
+        violet = "(c => { const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data; let n = 0;" \
+                 " for (let k = 0; k < d.length; k += 4) if (d[k] === 160 && d[k + 1] === 0 && d[k + 2] === 160) n++;" \
+                 " return n; })(document.getElementById('graph-zeitverlauf'))"
+        assert page.browser.evaluate(violet) == 0, "a second curve before one is chosen"
+        page.browser.tap(*page.browser.evaluate(POINT_ON_GRAPH % ("auslenkung", second, "null")), kind=page.browser.finger)
+        page.browser.wait_for("document.getElementById('second-particle').value === '%d'" % second, what="the second particle")
+        page.browser.wait_for("Module.graphsDrawn.zeitverlauf.second === %d && %s > 200" % (second, violet),
+                              what="its curve and its name in the legend")
+        drawn = page.browser.evaluate("Module.graphsDrawn.zeitverlauf")
+        close(drawn["secondValues"], [expected[n][second] for n in drawn["frames"]], 1e-9, "the second particle over time")
+        _, data = download(page, "save-data", 1)
+        header = data[3:].decode("utf-8").split("\r\n")[0].split(";")
+        assert header[1 + second] == "Teilchen %d (zweites Teilchen) in Pixel" % second, header
+        link = link_by_hand(page)
+        assert link.endswith("#" + fragment + "&teilchen=%d" % second), link
+        open_link(page, link)
+        page.browser.wait_for("document.getElementById('second-particle') && "
+                              "document.getElementById('second-particle').value === '%d'" % second, what="the link's second particle")
