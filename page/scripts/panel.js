@@ -10,7 +10,7 @@
   // The panel's text size: in proportion to its height, so that the graphs read from the back of a
   // classroom where the panel is tall (14 pixels from 600 pixels high), from 11 to 18 pixels.
   const textSizeOf = height => Math.max(11, Math.min(18, Math.round(height / 42)));
-  const LINE_HEIGHT = 1.25;  // of the captions: one line, or two where the longest does not fit in one
+  const LINE_HEIGHT = 1.25;  // of the captions
   const GRAPH_SHAPE = 1.6;  // the graphs' width to height nearest to this, of the layouts that fit
 
   // -- The panel's DOM: its button in the toolbar, its downloads and a figure for each graph.
@@ -89,12 +89,13 @@
     return [left, top, width, below[1]];
   };
   // The height of the captions under graphs `width` CSS pixels wide, with texts `text` pixels high:
-  // one line where the longest caption and its button fit in one.
+  // as many lines as the longest needs beside its button (with a tenth more for the wrapping).
   const measure = document.createElement("canvas").getContext("2d");
   const captionHeight = (width, text) => {
     measure.font = text + "px sans-serif";
-    const longest = Math.max(...graphs.map(graph => measure.measureText(graph.caption + " PNG").width));
-    return (longest + 2.5 * text <= width ? 1 : 2) * Math.round(LINE_HEIGHT * text) + 4;
+    const room = width - measure.measureText("PNG").width - 1.5 * text;
+    const lines = Math.max(...graphs.map(graph => Math.ceil(1.1 * measure.measureText(graph.caption).width / room)));
+    return lines * Math.round(LINE_HEIGHT * text) + 4;
   };
   // Puts the panel on `box` (device pixels) and sizes the graphs to fill it: in one or two columns
   // beside the picture, in four, two or one below it, of the layouts whose graphs are not too small

@@ -140,7 +140,7 @@
     c.fillStyle = INK;
     c.textAlign = "center";
     c.textBaseline = "top";
-    for (const v of ticks(x.min, x.max, Math.max(2, Math.floor(boxWidth / (TICK_EVERY * scale))))) {
+    for (const v of ticks(x.min, x.max, Math.max(3, Math.floor(boxWidth / (TICK_EVERY * scale))))) {
       line(c, px(v), box.top, px(v), box.bottom);
       const label = german(v, 2), half = c.measureText(label).width / 2;
       c.fillText(label, Math.min(px(v), w - 1 - half), box.bottom + 3 * scale);
