@@ -5,7 +5,8 @@ default speed beside a bare page that puts 640 x 400 changed pixels on a canvas 
 (medians of 3, in turns), the program's frames and the canvas's
 pictures per second at the frame delays 1, 2, 4 and 32 ms (a sine against the wall), and the CPU
 time of all the browser's processes (and of the page's own process) for an empty page, the page
-animating at the default speed (and with the Diagramme panel open, in turns with it closed),
+animating at the default speed (and with the Diagramme panel open, in turns with it closed; and
+with the pointer moving over a graph, in turns with it moving as much beside the graphs),
 paused, standing still ("Standbild", after ten steps back), and hidden.
 Usage: web_bench.py BUILD_WEB_FOLDER [DESKTOP_BUILD_FOLDER [ENGINE,...]] (the desktop figures need
 Xvfb; the engines are chromium, firefox and webkit, all by default)."""
@@ -146,6 +147,31 @@ def panel_cost(page, pairs=6):
              statistics.stdev(differences), pairs))
 
 
+def pointing_cost(page, pairs=6):
+    """Prints the CPU of the page's processes with the Diagramme panel open while the mouse moves to
+    and fro, 60 times a second, over the displacement graph (its readout and marks change with
+    every move) and, in turns, as much over the panel beside the graphs (the row of downloads), and
+    the mean difference with its spread."""
+    page.click_element("graphs-button")
+    graph, row = page.browser.evaluate("[document.getElementById('graph-auslenkung'), document.querySelector('#graphs .saves')]"
+                                       ".map(e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })")
+    beside, over = [], []
+    for _ in range(pairs):
+        for state, box in ((beside, row), (over, graph)):
+            before, start, step = cpu_seconds(page.browser)[1], time.time(), 0
+            while time.time() - start < SECONDS:
+                step += 1
+                page.browser.pointer("move", box[0] + box[2] * (0.3 + 0.4 * (step % 30) / 30), box[1] + box[3] * 0.6)
+                time.sleep(max(0.0, start + step / 60 - time.time()))
+            state.append(100 * (cpu_seconds(page.browser)[1] - before) / (time.time() - start))
+    page.click_element("graphs-button")
+    differences = [o - b for o, b in zip(over, beside)]
+    print("%s, CPU of the page's processes with the mouse moving beside the graphs %.1f %%, over a graph %.1f %% of one "
+          "core: %+.1f %% (standard deviation %.1f over %d pairs)"
+          % (page.browser.name, statistics.mean(beside), statistics.mean(over), statistics.mean(differences),
+             statistics.stdev(differences), pairs))
+
+
 def stats(page):
     return page.browser.evaluate("[Module.webStats.waits, Module.webStats.pictures || 0, Module.webStats.lastWaitMs, "
                                  "performance.now()]")
@@ -185,6 +211,7 @@ for engine in ENGINES:
         time.sleep(1)
         cpu_share(browser, "a sine against the wall at the default speed (32 ms)")
         panel_cost(page)
+        pointing_cost(page)
         page.hold_click(250, 462)
         time.sleep(1)
         cpu_share(browser, "paused")

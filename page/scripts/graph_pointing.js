@@ -56,30 +56,32 @@
     graph.canvas.setAttribute("aria-describedby", readout.id);
   }
   // Shows on `graph` the readout of `pointed` (a point of graphs.at, or null) and of the points
-  // picked on it; `x` is where the pointer is, `spoken` says whether a screen reader tells it.
+  // picked on it; `x` is where the pointer is, `spoken` says whether a screen reader tells it. The
+  // readout's element changes only when what it shows does (a change costs the browser a layout).
   const showReadout = (graph, pointed, x, spoken) => {
     const lines = [];
     if (pointed) lines.push(pointed.text);
     if (marks.pointsOn === graph.name && marks.points.length === 1) lines.push("Punkt A: " + marks.points[0].text + ". Zweiten Punkt wählen.");
     if (marks.pointsOn === graph.name && marks.points.length === 2)
       lines.push("Von A nach B: " + graphs.between(graph, marks.points[0], marks.points[1]));
-    const text = lines.join("\n"), readout = graph.readout;
-    readout.setAttribute("aria-live", spoken ? "polite" : "off");
-    if (readout.textContent !== text) readout.textContent = text;
     const box = graph.plot.box, onLeft = x === undefined || x > (box.left + box.right) / 2;
+    const shown = [lines.join("\n"), onLeft, spoken].join("|");
+    if (graph.readoutShown === shown) return;
+    graph.readoutShown = shown;
+    const readout = graph.readout;
+    readout.setAttribute("aria-live", spoken ? "polite" : "off");
+    readout.textContent = lines.join("\n");
     readout.style.left = onLeft ? box.left + 2 + "px" : "";
     readout.style.right = onLeft ? "" : graph.width - box.right + 2 + "px";
     readout.style.top = box.top + 2 + "px";
-  };
-  const clearReadouts = except => {
-    for (const graph of graphs.list) if (graph !== except && graph.plot) showReadout(graph, null);
   };
 
   // Points at `point` on `graph`: the readout, and the same particle and frame in the others.
   const pointAt = (graph, point, x, spoken) => {
     graph.cursor = point;
-    graphs.setMarks({particle: point ? point.particle : -1, frame: point ? point.frame : 0});
-    clearReadouts(graph);
+    const particle = point ? point.particle : -1, frame = point ? point.frame : 0;
+    if (particle !== marks.particle || frame !== marks.frame) graphs.setMarks({particle, frame});
+    for (const other of graphs.list) if (other !== graph && other.plot) showReadout(other, null);
     showReadout(graph, point, x, spoken);
   };
   // Picks `point` on `graph`: the first or second point (a third starts anew), the frame shown, the
