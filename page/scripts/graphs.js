@@ -264,6 +264,20 @@
     GRAPH_KINDS[graph.name].onSave(c, graph.plot, view);
     return {canvas: copy, frame: view.shown};
   };
+  // The graph `name` of the frame the picture shows, drawn apart from the panel on a fresh canvas of
+  // width x height CSS pixels at `ratio` device pixels each, with what a saved PNG adds (for the
+  // worksheet): {canvas, frame}; null for no such graph, or before a frame is kept.
+  const copyApart = (name, width, height, ratio) => {
+    const shown = keptFrames.onCanvas();
+    if (!GRAPH_KINDS[name] || !keptFrames.at(shown)) return null;
+    const canvas = document.createElement("canvas");
+    const graph = {name, canvas, context: canvas.getContext("2d", {willReadFrequently: true})};
+    size(graph, width, height, ratio);
+    drawGraph(graph, viewOf(shown));
+    graph.context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    GRAPH_KINDS[name].onSave(graph.context, graph.plot, graph.view);
+    return {canvas, frame: shown};
+  };
 
-  Module.graphs = {list: GRAPHS, size, draw, copyToSave};
+  Module.graphs = {list: GRAPHS, size, draw, copyToSave, copyApart};
 })();
