@@ -26,11 +26,15 @@ DIALOG = "document.getElementById('worksheet-dialog')"
 def open_worksheet():
     """The page of the scene with the worksheet's dialog open."""
     page = Page(suite.PROGRAM + "#" + SCENE, suite.ENGINE)
-    page.browser.wait_for("%s === %d" % (FRAME_NUMBER, SHOWN), what="frame %d" % SHOWN)
-    page.click_element("graphs-button")
-    page.click_element("worksheet-button")
-    page.browser.wait_for("!%s.hidden && %s.contains(document.activeElement)" % (DIALOG, DIALOG), what="the dialog")
-    return page
+    try:
+        page.browser.wait_for("%s === %d" % (FRAME_NUMBER, SHOWN), what="frame %d" % SHOWN)
+        page.click_element("graphs-button")
+        page.click_element("worksheet-button")
+        page.browser.wait_for("!%s.hidden && %s.contains(document.activeElement)" % (DIALOG, DIALOG), what="the dialog")
+        return page
+    except BaseException:
+        page.browser.close()
+        raise
 
 
 # A script for the page: the band of the canvas's rows that the worksheet cuts (its top and height
