@@ -5,7 +5,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "page/scene_links.h"
 #include "page/stepping.h"
@@ -103,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle) {
 }
 }
 
-// The kept frames, for the page's graphs, its data export and its text for screen readers.
+// The kept frames, for the page's graphs, its data export, its worksheet and its text for screen readers.
 extern "C" {
 
 // The name of a kept frame's value at `index` (pageKeptFrame), or 0 past the last.
@@ -127,6 +129,24 @@ EMSCRIPTEN_KEEPALIVE const double* pageKeptFrame(int number) {
     std::copy(frame->chain.displacement, frame->chain.displacement + frame->chain.lastIndex + 1, values + FRAME_VALUE_COUNT);
     return values;
 }
+
+// The band of kept frame `number`'s picture (keptPicture) that holds the top row of balls, rows
+// pageBandTop() on, as RGBA bytes: SCREEN_WIDTH x pageBandHeight() pixels in a buffer that the next
+// call overwrites. Returns the buffer's address, or 0 when the frame is not kept.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* pageKeptBand(int number) {
+    static std::uint32_t rgba[SCREEN_WIDTH * TOP_BAND_HEIGHT];
+    const std::vector<Rgb32> picture = keptPicture(program, stepping, number);
+    if (picture.empty()) return nullptr;
+    const auto band = picture.begin() + TOP_BAND_Y * SCREEN_WIDTH;
+    std::transform(band, band + std::size(rgba), rgba, [](Rgb32 p) {  // 0xAARRGGBB as the bytes R, G, B, A
+        return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+    });
+    return rgba;
+}
+EMSCRIPTEN_KEEPALIVE int pageBandTop() { return TOP_BAND_Y; }
+EMSCRIPTEN_KEEPALIVE int pageBandHeight() { return TOP_BAND_HEIGHT; }
+// How far right of a particle's rest x (originX + number * spacing) its ball's centre pixel lies.
+EMSCRIPTEN_KEEPALIVE int pageBallCentre() { return BALL_CENTRE_OFFSET; }
 
 // How often the kept frames have been started afresh or cut back to the frame shown: a frame
 // number read before names the same frame as long as this stays the same.

@@ -63,6 +63,16 @@ void showFrame(Program& p, Stepping& st, std::int32_t number) {
     drawKeptFrame(p, st, number);
 }
 
+std::vector<Rgb32> keptPicture(const Program& p, const Stepping& st, std::int32_t number) {
+    if (!keptFrame(st.kept, number)) return {};
+    const DrawingState before = saveDrawingState();
+    drawKeptFrame(p, st, number);
+    const std::vector<Rgb32> pages = saveDrawingState().pages;
+    restoreDrawingState(before);
+    const auto page = pages.begin() + std::ptrdiff_t{DISPLAY_PAGE} * SCREEN_WIDTH * SCREEN_HEIGHT;
+    return {page, page + SCREEN_WIDTH * SCREEN_HEIGHT};
+}
+
 bool goOn(Stepping& st) {
     if (!st.live) return false;
     requestInterrupt();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "page/kept_frames.h"
 #include "program/program.h"
@@ -35,6 +36,11 @@ bool canRunNewFrame(const Program& program, const Stepping& stepping);
 // Shows frame `number`, clamped to the kept frames. The newest frame is the program's own picture
 // as it stands; one past it runs a new frame without input when canRunNewFrame.
 void showFrame(Program& program, Stepping& stepping, std::int32_t number);
+
+// The picture of kept frame `number`, drawn again from the record as showFrame shows it:
+// SCREEN_WIDTH x SCREEN_HEIGHT pixels, row by row. Drawn aside: the pages, and so what is shown,
+// stay as they were. Empty when the frame is not kept.
+std::vector<Rgb32> keptPicture(const Program& program, const Stepping& stepping, std::int32_t number);
 
 // "Weiter": returns false when the program goes on as it was (its own picture is shown); else asks
 // the program to leave what it is doing (requestInterrupt) and returns true: the caller ends the

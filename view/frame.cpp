@@ -3,7 +3,6 @@
 namespace {
 
 constexpr int ROWS = 14;
-constexpr int TOP_ROW_Y = 20;
 constexpr float PLATE_TOP = 15, PLATE_BOTTOM = 415;
 constexpr Rgb32 SOURCE_PLATE = 0xFF000000;
 constexpr Rgb32 END_PLATE = 0xFF0000FF;

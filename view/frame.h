@@ -9,6 +9,14 @@
 // The particle drawn with the blue ball in the top row, so that one particle can be followed.
 constexpr int MARKED_PARTICLE = 9;
 
+// Where the top row of balls stands: the y of its sprites. The rows below follow a spacing apart.
+constexpr int TOP_ROW_Y = 20;
+// The band of the picture's rows that holds the top row of balls (the marked one among them) with
+// the top of both plates and a little ground around them, and none of the row below: the strip
+// that the page's worksheet cuts from each frame.
+constexpr int TOP_BAND_Y = 12;
+constexpr int TOP_BAND_HEIGHT = 32;
+
 // Where a frame puts its moving parts, in the single precision the drawing takes: all that a
 // frame's picture depends on besides the background and the sprites. Two frames of equal placement
 // on the same background are the same picture.

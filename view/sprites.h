@@ -8,6 +8,8 @@
 // for the one marked particle. Each is a (2 radius + 5) pixel square with the ball's outermost circle
 // centred on pixel (radius + 2, radius + 2) and TRANSPARENT_KEY around it.
 constexpr std::int32_t PARTICLE_RADIUS = 6;  // the radius the program draws its balls with
+// How far right of (and below) the corner where a ball's sprite is put its centre pixel lies.
+constexpr std::int32_t BALL_CENTRE_OFFSET = PARTICLE_RADIUS + 2;
 
 struct Sprites {
     Image ballSprite;

@@ -1,7 +1,7 @@
 // Downloads for worksheets, from the "Diagramme" panel: the picture shown as a PNG file of its own
-// pixels, a graph as drawn, and the kept frames as a CSV file that a German spreadsheet opens by a
-// double-click. Each file's name says what it holds and which frames. Runs before the program
-// starts; the panel uses Module.downloads.
+// pixels, a graph as drawn, a picture the worksheet makes, and the kept frames as a CSV file that a
+// German spreadsheet opens by a double-click. Each file's name says what it holds and which frames.
+// Runs before the program starts; the panel and the worksheet use Module.downloads.
 
 (() => {
   "use strict";
@@ -29,6 +29,11 @@
     copy.canvas.toBlob(blob => download(blob, FILE_NAME + "-diagramm-" + graph.name + "-bild-" + copy.frame + ".png"),
                        "image/png");
   };
+
+  // A picture made on the page (the worksheet's frame sequence) as a PNG file named for what it
+  // holds: FILE_NAME-what.png.
+  const saveCanvas = (canvas, what) =>
+    canvas.toBlob(blob => download(blob, FILE_NAME + "-" + what + ".png"), "image/png");
 
   // The kept frames as a table: a row per frame, its number and each particle's displacement in
   // pixels; semicolons, decimal commas, UTF-8 with a byte order mark and CRLF, as German
@@ -58,5 +63,5 @@
     download(new Blob(["\uFEFF" + lines.join("\r\n") + "\r\n"], {type: "text/csv;charset=utf-8"}), name);
   };
 
-  Module.downloads = {savePicture, saveGraph, saveData};
+  Module.downloads = {savePicture, saveGraph, saveCanvas, saveData};
 })();

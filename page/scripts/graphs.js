@@ -396,6 +396,20 @@
     GRAPH_KINDS[graph.name].onSave(c, graph.plot, view);
     return {canvas: copy, frame: view.shown};
   };
+  // The graph `name` of the frame the picture shows, drawn apart from the panel on a fresh canvas of
+  // width x height CSS pixels at `ratio` device pixels each, with what a saved PNG adds (for the
+  // worksheet): {canvas, frame}; null for no such graph, or before a frame is kept.
+  const copyApart = (name, width, height, ratio) => {
+    const shown = keptFrames.onCanvas();
+    if (!GRAPH_KINDS[name] || !keptFrames.at(shown)) return null;
+    const canvas = document.createElement("canvas");
+    const graph = {name, canvas, context: canvas.getContext("2d", {willReadFrequently: true})};
+    size(graph, width, height, ratio);
+    drawGraph(graph, viewOf(shown));
+    graph.context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    GRAPH_KINDS[name].onSave(graph.context, graph.plot, graph.view);
+    return {canvas, frame: shown};
+  };
 
   // The readout of the point (x, y) (CSS pixels of its canvas) of `graph` as last drawn, or null.
   const at = (graph, x, y) => graph.view ? GRAPH_KINDS[graph.name].at(graph.plot, graph.view, x, y) : null;
@@ -403,5 +417,5 @@
   const placeOfPoint = (graph, point) => GRAPH_KINDS[graph.name].place(graph.plot, point);
   const between = (graph, a, b) => GRAPH_KINDS[graph.name].between(a, b, graph.view);
 
-  Module.graphs = {list: GRAPHS, size, draw, copyToSave, marks, setMarks, at, placeOfPoint, between};
+  Module.graphs = {list: GRAPHS, size, draw, copyToSave, copyApart, marks, setMarks, at, placeOfPoint, between};
 })();

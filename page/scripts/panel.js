@@ -50,6 +50,9 @@
   element("button", {type: "button", id: "save-data", textContent: "Daten (CSV)",
                      title: "Die Auslenkungen aller gespeicherten Bilder als Tabelle (CSV) speichern"}, saves)
     .addEventListener("click", () => downloads.saveData());
+  element("button", {type: "button", id: "worksheet-button", textContent: "Arbeitsblatt", ariaHasPopup: "dialog",
+                     title: "Ein Arbeitsblatt zum gezeigten Bild zum Drucken, mit Bildfolge und Diagrammen"}, saves)
+    .addEventListener("click", () => Module.worksheet.open());
   const grid = element("div", {className: "grid"}, panel);
   for (const graph of graphs) {
     const figure = element("figure", {}, grid);

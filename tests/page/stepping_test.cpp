@@ -132,3 +132,27 @@ TEST(Stepping, AStepForwardFromTheNewestFrameRunsOneFrameWithoutInput) {
     EXPECT_EQ(p.program.chain.barrierMode, BarrierMode::Membrane) << "the key typed meanwhile acts in the next frame";
     EXPECT_EQ(p.stepping.kept.newest, 24);
 }
+
+TEST(Stepping, AKeptFramesPictureIsDrawnAsideAsSteppingShowsIt) {
+    SteppedProgram p;
+    wallSinePictures(p, 60);
+    std::map<int, Page> pictures;
+    const auto drawAside = [&](int number) {
+        const DrawingState before = saveDrawingState();
+        pictures[number] = keptPicture(p.program, p.stepping, number);
+        const DrawingState after = saveDrawingState();
+        EXPECT_EQ(after.pages, before.pages) << "frame " << number << " drawn on the pages";
+        EXPECT_EQ(after.visiblePage, before.visiblePage);
+        EXPECT_EQ(after.workPage, before.workPage);
+    };
+    drawAside(45);  // while the program's own picture is shown
+    p.show(30);
+    for (const int number : {1, 29, 30, 59, 60}) drawAside(number);
+    EXPECT_TRUE(keptPicture(p.program, p.stepping, 0).empty());
+    EXPECT_TRUE(keptPicture(p.program, p.stepping, 61).empty());
+    for (const auto& [number, picture] : pictures) {
+        p.show(number);
+        EXPECT_EQ(picture, p.shown()) << "frame " << number;
+    }
+    EXPECT_NE(pictures.at(29), pictures.at(30));
+}

@@ -148,6 +148,9 @@ class Browser(BrowserBase):
     def screenshot(self):
         return base64.b64decode(self.send("Page.captureScreenshot", format="png")["data"])
 
+    def print_pdf(self):
+        return base64.b64decode(self.send("Page.printToPDF", preferCSSPageSize=True)["data"])
+
     def screen_point(self, x, y):
         """The page area fills the window's bottom, inside a border as wide on every side."""
         left, top, outer_width, outer_height, width, height = self.evaluate(

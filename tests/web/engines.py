@@ -110,6 +110,11 @@ class BrowserBase:
         """A PNG of the page area in device pixels, as bytes."""
         raise NotImplementedError
 
+    def print_pdf(self):
+        """The page printed as the browser prints it, as PDF bytes: its print style and its own page
+        size (CSS @page) applied. WebKit's driver has no print command."""
+        raise NotImplementedError
+
     def screen_point(self, x, y):
         """Where the page point (x, y) lies on the X display, in its pixels, for real clicks with
         xdotool; only for a browser started with an xserver."""

@@ -254,6 +254,9 @@ class Browser(BrowserBase):
         data = self.send("browsingContext.captureScreenshot", context=self.context, origin="viewport")["data"]
         return base64.b64decode(data)
 
+    def print_pdf(self):
+        return base64.b64decode(self.send("browsingContext.print", context=self.context)["data"])
+
     def screen_point(self, x, y):
         """mozInnerScreenX/Y is where the page area starts on the display, in CSS pixels."""
         left, top, ratio = self.evaluate("[mozInnerScreenX, mozInnerScreenY, devicePixelRatio]")

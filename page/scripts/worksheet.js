@@ -1,0 +1,257 @@
+// "Arbeitsblatt": a printable A4 page of what is shown, opened from the "Diagramme" panel: the
+// scene in words, a frame sequence (the top row of balls with both plates, cut from the program's
+// own picture of each of a few kept frames that end at the frame shown, one under another), the
+// four graphs of the frame shown and lines for the pupils' observations. "Drucken" prints the
+// sheet alone on one page; "Bildfolge als PNG" saves the frame sequence as one picture whose
+// strips are the pictures' pixels, enlarged by whole pixels. The sheet is made when the dialog
+// opens, of the frame the picture shows then; the number of frames and their distance can be
+// chosen. Escape or "Schließen" closes it; keys typed in it are kept from the program. Runs before
+// the program starts.
+
+(() => {
+  "use strict";
+  const keptFrames = Module.keptFrames;
+  const MOST_FRAMES = 8, MOST_STEP = 100;  // more strips would leave too little room on the page
+  const GRAPH = {width: 345, height: 160, ratio: 3};  // CSS pixels, and device pixels each for print
+  const TICK = {height: 5, gap: 2};  // the rest places' ticks above the first strip, picture pixels
+  // The PNG: each picture pixel as PNG.scale x PNG.scale pixels; the margin, the column of the
+  // labels and the gap between strips in picture pixels.
+  const PNG = {scale: 2, margin: 4, labels: 64, gap: 4};
+  const PAGE_MARGIN = "12mm 10mm";  // the printed page's margins; the preview shows them too
+  const ANSWER_LINES = 30;  // as many as there is room for below the rest (the sheet cuts the others off)
+
+  const STYLE = `
+    #worksheet-dialog { position: fixed; inset: 0; z-index: 10; overflow: auto; background: rgba(0, 0, 0, 0.85);
+                        color: #fff; font: 15px sans-serif; }
+    #worksheet-dialog[hidden] { display: none; }
+    #worksheet-controls { position: sticky; top: 0; left: 0; display: flex; flex-wrap: wrap; align-items: center; gap: 8px 14px;
+                          padding: 8px 12px; background: #1c1c1c; }
+    #worksheet-controls h2 { margin: 0 8px 0 0; font-size: 17px; }
+    #worksheet-controls input { width: 4.5em; font: inherit; }
+    #worksheet-controls button { font: inherit; padding: 4px 12px; color: #fff; background: #3a3a3a; border: 1px solid #777;
+                                 border-radius: 4px; }
+    #worksheet-controls button:hover { background: #4a4a4a; }
+    #worksheet-close { margin-left: auto; }
+    #worksheet-note { flex-basis: 100%; margin: 0; color: #ffd24a; }
+    #worksheet-note:empty { display: none; }
+    #worksheet-dialog :focus-visible { outline: 3px solid #ffd24a; outline-offset: 1px; }
+    @media (pointer: coarse) {  /* a finger's size on touch screens */
+      #worksheet-controls button, #worksheet-controls input { min-width: 44px; min-height: 44px; }
+    }
+    #worksheet-sheet { box-sizing: border-box; display: flex; flex-direction: column; width: 210mm; height: 297mm;
+                       margin: 16px auto; padding: ${PAGE_MARGIN}; overflow: hidden; background: #fff; color: #000;
+                       font: 13px/1.35 sans-serif; }
+    #worksheet-sheet > * { flex: none; }
+    #worksheet-sheet h1 { margin: 0; font-size: 22px; }
+    #worksheet-sheet h2 { margin: 14px 0 4px; font-size: 15px; }
+    #worksheet-sheet p { margin: 3px 0; }
+    #worksheet-sheet figure { margin: 0; }
+    #worksheet-sheet canvas { display: block; }
+    #worksheet-sheet .worksheet-name { margin: 10px 0 8px; padding-bottom: 6px; border-bottom: 2px solid #000;
+                                       white-space: pre; }
+    .worksheet-sequence { display: grid; grid-template-columns: max-content max-content; gap: 4px 8px; align-items: center;
+                          margin-top: 6px; }
+    .worksheet-sequence canvas { image-rendering: crisp-edges; image-rendering: pixelated; }
+    .worksheet-label { text-align: right; font-weight: bold; white-space: nowrap; }
+    .worksheet-graphs { display: grid; grid-template-columns: repeat(2, max-content); gap: 6px 16px; }
+    .worksheet-graphs figcaption { max-width: ${GRAPH.width}px; font-size: 11px; }
+    #worksheet-sheet > .worksheet-lines { flex: 1 1 0; min-height: 0; overflow: hidden; }
+    .worksheet-lines div { height: 28px; border-bottom: 1px solid #777; }`;
+  // While the dialog is open, printing gives the sheet alone, on one A4 page: as high as the page
+  // within its margins (a millimetre less, against rounding), as on the screen.
+  const PRINT_STYLE = `
+    @page { size: A4 portrait; margin: ${PAGE_MARGIN}; }
+    html, body { height: auto !important; overflow: visible !important; background: #fff !important; }
+    body > :not(#worksheet-dialog) { display: none !important; }
+    #worksheet-dialog { position: static; overflow: visible; background: none; }
+    #worksheet-controls { display: none; }
+    #worksheet-sheet { width: auto; height: 272mm; margin: 0; padding: 0; }`;
+
+  const element = (tag, properties, parent) => {
+    const made = Object.assign(document.createElement(tag), properties);
+    if (parent) parent.appendChild(made);
+    return made;
+  };
+  element("style", {textContent: STYLE}, document.head);
+  const printStyle = element("style", {media: "print", textContent: PRINT_STYLE}, document.head);
+  printStyle.disabled = true;
+
+  const dialog = element("div", {id: "worksheet-dialog", hidden: true}, document.body);
+  dialog.setAttribute("role", "dialog");
+  dialog.setAttribute("aria-modal", "true");
+  dialog.setAttribute("aria-labelledby", "worksheet-heading");
+  const controls = element("div", {id: "worksheet-controls"}, dialog);
+  element("h2", {id: "worksheet-heading", textContent: "Arbeitsblatt"}, controls);
+  // A number input with its label, `name` and `unit` around it.
+  const numberInput = (name, unit, id, value, most) => {
+    const label = element("label", {textContent: name + ": "}, controls);
+    const input = element("input", {id, type: "number", min: 1, max: most, step: 1, value}, label);
+    input.dataset.name = name;
+    label.append(unit);
+    return input;
+  };
+  const countInput = numberInput("Anzahl", " Bilder", "worksheet-count", 6, MOST_FRAMES);
+  const stepInput = numberInput("Abstand", " Bilder", "worksheet-step", 4, MOST_STEP);
+  const printButton = element("button", {type: "button", id: "worksheet-print", textContent: "Drucken"}, controls);
+  const pngButton = element("button", {type: "button", id: "worksheet-png", textContent: "Bildfolge als PNG",
+                                       title: "Die Momentaufnahmen als ein PNG-Bild speichern"}, controls);
+  const closeButton = element("button", {type: "button", id: "worksheet-close", textContent: "Schließen"}, controls);
+  const note = element("p", {id: "worksheet-note"}, controls);
+  note.setAttribute("role", "status");
+  const sheet = element("article", {id: "worksheet-sheet"}, dialog);
+  sheet.setAttribute("aria-label", "Das Arbeitsblatt, wie es gedruckt wird");
+
+  // -- The frame sequence: the band of each frame's picture (pageKeptBand) as ImageData.
+  const bandOf = number => {
+    const address = Module._pageKeptBand(number);
+    if (!address) return null;
+    const width = Module.webCanvas.width, height = Module._pageBandHeight();
+    return new ImageData(new Uint8ClampedArray(HEAPU8.slice(address, address + width * height * 4)), width, height);
+  };
+  // Ticks TICK.height picture pixels high at the rest places of `frame`'s balls, from (left, top) of
+  // `c`, each picture pixel `scale` pixels.
+  const drawTicks = (c, frame, left, top, scale) => {
+    c.fillStyle = "#000";
+    for (let i = 1; i < frame.lastIndex; i++)
+      c.fillRect(left + (frame.originX + i * frame.spacing + Module._pageBallCentre()) * scale, top, scale,
+                 TICK.height * scale);
+  };
+  // `band` with each pixel made scale x scale pixels.
+  const enlarged = (band, scale) => {
+    const out = new ImageData(band.width * scale, band.height * scale);
+    const from = new Uint32Array(band.data.buffer), to = new Uint32Array(out.data.buffer);
+    for (let y = 0; y < out.height; y++)
+      for (let x = 0; x < out.width; x++) to[y * out.width + x] = from[Math.floor(y / scale) * band.width + Math.floor(x / scale)];
+    return out;
+  };
+  // The frames chosen, ending at `end`, with their bands; those not kept are left out.
+  const framesChosen = (end, count, step) => {
+    const chosen = {frames: [], bands: []};
+    for (let n = end - (count - 1) * step; n <= end; n += step) {
+      const band = bandOf(n);
+      if (!band) continue;
+      chosen.frames.push(n);
+      chosen.bands.push(band);
+    }
+    return chosen;
+  };
+  // The frame sequence as one canvas: the labels in a column to the left, the ticks above the
+  // first strip, the strips one under another.
+  const sequencePicture = chosen => {
+    const s = PNG.scale, width = chosen.bands[0].width, height = chosen.bands[0].height;
+    const left = PNG.margin + PNG.labels, top = PNG.margin + TICK.height + TICK.gap;
+    const canvas = element("canvas", {width: (left + width + PNG.margin) * s,
+                                      height: (top + chosen.bands.length * (height + PNG.gap) - PNG.gap + PNG.margin) * s});
+    const c = canvas.getContext("2d");
+    c.fillStyle = "#fff";
+    c.fillRect(0, 0, canvas.width, canvas.height);
+    drawTicks(c, keptFrames.at(chosen.frames[0]), left * s, PNG.margin * s, s);
+    c.font = "bold " + 12 * s + "px sans-serif";
+    c.textAlign = "right";
+    c.textBaseline = "middle";
+    chosen.bands.forEach((band, k) => {
+      const y = top + k * (height + PNG.gap);
+      c.putImageData(enlarged(band, s), left * s, y * s);
+      c.fillText("Bild " + chosen.frames[k], (left - 8) * s, (y + height / 2) * s, (PNG.labels - 8) * s);
+    });
+    return canvas;
+  };
+
+  // -- The sheet.
+  let end = 0, chosen = null;  // the frame shown when the dialog opened; the frames chosen
+  const sequenceBox = element("div");
+  const paragraph = (text, parent) => element("p", {textContent: text}, parent);
+  const makeSheet = () => {
+    sheet.textContent = "";
+    const frame = keptFrames.at(end);
+    element("h1", {textContent: "Schallausbreitung im Teilchenmodell"}, sheet);
+    element("p", {className: "worksheet-name", textContent: "Name: " + "_".repeat(36) + "   Klasse: " + "_".repeat(8) +
+                                                            "   Datum: " + "_".repeat(14)}, sheet);
+    if (frame)
+      paragraph("Schallempfänger: " + keptFrames.BARRIERS[frame.barrier] + " · Anregung: " + keptFrames.DRIVES[frame.drive] +
+                " · Geschwindigkeit: " + frame.delayMs + " ms pro Bild · gezeigt: Bild " + end, sheet);
+    element("h2", {textContent: "Momentaufnahmen"}, sheet);
+    sheet.appendChild(sequenceBox);
+    makeSequence();
+    element("h2", {textContent: "Diagramme zu Bild " + end}, sheet);
+    const graphs = element("div", {className: "worksheet-graphs"}, sheet);
+    for (const graph of Module.graphs.list) {
+      const copy = Module.graphs.copyApart(graph.name, GRAPH.width, GRAPH.height, GRAPH.ratio);
+      if (!copy) continue;
+      const figure = element("figure", {}, graphs);
+      figure.appendChild(copy.canvas);
+      copy.canvas.setAttribute("aria-hidden", "true");  // the caption names it
+      element("figcaption", {textContent: graph.caption}, figure);
+    }
+    element("h2", {textContent: "Beobachtungen:"}, sheet);
+    const lines = element("div", {className: "worksheet-lines"}, sheet);
+    for (let k = 0; k < ANSWER_LINES; k++) element("div", {}, lines);
+  };
+  // The frame sequence of the frames chosen in the dialog, and what the note says of them.
+  const makeSequence = () => {
+    const count = chosenNumber(countInput, MOST_FRAMES), step = chosenNumber(stepInput, MOST_STEP);
+    chosen = framesChosen(end, count.value, step.value);
+    const notes = [count.note, step.note];
+    if (!chosen.frames.length) notes.push("Noch ist kein Bild gespeichert.");
+    else if (chosen.frames.length < count.value)
+      notes.push("Die Folge zeigt nur " + chosen.frames.length + " der " + count.value + " Bilder: " +
+                 (Module._stepFrameOldest() > 1 ? "Bilder vor Bild " + Module._stepFrameOldest() + " sind nicht mehr gespeichert."
+                                                : "Vor Bild 1 gibt es keine Bilder."));
+    note.textContent = notes.filter(Boolean).join(" ");
+    pngButton.disabled = !chosen.frames.length;
+    sequenceBox.textContent = "";
+    if (!chosen.frames.length) return;
+    const first = chosen.frames[0];
+    paragraph("Die oberste Reihe der Teilchen in " + (chosen.frames.length > 1
+      ? "Bild " + first + " bis " + end + ", alle " + step.value + " Bilder" : "Bild " + first) +
+      ": links die Schallquelle, rechts der Schallempfänger, blau das markierte Teilchen. " +
+      "Die Striche oben zeigen, wo die Teilchen in Ruhe sind.", sequenceBox);
+    const grid = element("div", {className: "worksheet-sequence"}, sequenceBox);
+    const width = chosen.bands[0].width;
+    element("span", {}, grid);
+    const ticks = element("canvas", {width, height: TICK.height}, grid);
+    ticks.setAttribute("aria-hidden", "true");
+    drawTicks(ticks.getContext("2d"), keptFrames.at(first), 0, 0, 1);
+    chosen.bands.forEach((band, k) => {
+      element("span", {className: "worksheet-label", textContent: "Bild " + chosen.frames[k]}, grid);
+      const strip = element("canvas", {width, height: band.height}, grid);
+      strip.setAttribute("aria-hidden", "true");  // the label beside it names it
+      strip.getContext("2d").putImageData(band, 0, 0);
+    });
+  };
+  // The whole number an input holds, put back within 1 to `most`, with a note when it was not.
+  const chosenNumber = (input, most) => {
+    const typed = Math.round(Number(input.value) || 0), value = Math.min(Math.max(typed, 1), most);
+    if (String(value) !== input.value) input.value = value;
+    return {value, note: value === typed ? "" : input.dataset.name + ": " + (typed > most ? "höchstens " : "mindestens ") + value + "."};
+  };
+
+  // -- The dialog.
+  let opener = null;  // what had the focus before the dialog
+  const open = () => {
+    end = keptFrames.onCanvas();
+    makeSheet();
+    opener = document.activeElement;
+    dialog.hidden = false;
+    printStyle.disabled = false;
+    printButton.focus();
+  };
+  const close = () => {
+    dialog.hidden = true;
+    printStyle.disabled = true;
+    if (opener) opener.focus({preventScroll: true});
+  };
+  for (const input of [countInput, stepInput]) input.addEventListener("change", makeSequence);
+  printButton.addEventListener("click", () => window.print());
+  pngButton.addEventListener("click", () => Module.downloads.saveCanvas(sequencePicture(chosen),
+    "bildfolge-bild-" + chosen.frames[0] + "-bis-" + chosen.frames[chosen.frames.length - 1]));
+  closeButton.addEventListener("click", close);
+  // The dialog keeps every key from the program (F11 and Alt+Enter reach full screen before it):
+  // Escape closes it, the controls keep their own.
+  dialog.addEventListener("keydown", event => {
+    if (event.key === "Escape") close();
+    event.stopPropagation();
+  });
+
+  Module.worksheet = {open};
+})();
