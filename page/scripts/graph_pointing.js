@@ -55,34 +55,50 @@
     graph.canvas.setAttribute("aria-label", graph.caption + ". " + HELP);
     graph.canvas.setAttribute("aria-describedby", readout.id);
   }
-  // Shows on `graph` the readout of `pointed` (a point of graphs.at, or null) and of the points
-  // picked on it; `x` is where the pointer is, `spoken` says whether a screen reader tells it. The
-  // readout's element changes only when what it shows does (a change costs the browser a layout).
-  const showReadout = (graph, pointed, x, spoken) => {
+  // The readout on `graph` of `pointed` (a point of graphs.at, or null) and of the points picked on
+  // it: its text, on which side it stands (away from the pointer at `x`), and whether a screen
+  // reader tells it (`spoken`); with a key that says all of it.
+  const readoutOf = (graph, pointed, x, spoken) => {
     const lines = [];
     if (pointed) lines.push(pointed.text);
     if (marks.pointsOn === graph.name && marks.points.length === 1) lines.push("Punkt A: " + marks.points[0].text + ". Zweiten Punkt wählen.");
     if (marks.pointsOn === graph.name && marks.points.length === 2)
       lines.push("Von A nach B: " + graphs.between(graph, marks.points[0], marks.points[1]));
-    const box = graph.plot.box, onLeft = x === undefined || x > (box.left + box.right) / 2;
-    const shown = [lines.join("\n"), onLeft, spoken].join("|");
-    if (graph.readoutShown === shown) return;
-    graph.readoutShown = shown;
-    const readout = graph.readout;
-    readout.setAttribute("aria-live", spoken ? "polite" : "off");
-    readout.textContent = lines.join("\n");
-    readout.style.left = onLeft ? box.left + 2 + "px" : "";
-    readout.style.right = onLeft ? "" : graph.width - box.right + 2 + "px";
-    readout.style.top = box.top + 2 + "px";
+    const box = graph.plot.box, text = lines.join("\n"), onLeft = x === undefined || x > (box.left + box.right) / 2;
+    return {text, onLeft, spoken, key: [text, onLeft, spoken].join("|")};
   };
+  const putReadout = (graph, readout) => {
+    const element = graph.readout, box = graph.plot.box;
+    element.setAttribute("aria-live", readout.spoken ? "polite" : "off");
+    element.textContent = readout.text;
+    element.style.left = readout.onLeft ? box.left + 2 + "px" : "";
+    element.style.right = readout.onLeft ? "" : graph.width - box.right + 2 + "px";
+    element.style.top = box.top + 2 + "px";
+  };
+  // The readouts that changed, by graph, put on the page with the graphs' next draw: the panel
+  // draws them with the program's next picture while pictures come, so that a readout's change
+  // costs the browser no drawing of its own.
+  const pending = new Map();
+  graphs.beforeDraw.push(() => {
+    pending.forEach((readout, graph) => putReadout(graph, readout));
+    pending.clear();
+  });
 
-  // Points at `point` on `graph`: the readout, and the same particle and frame in the others.
+  // Points at `point` on `graph` (null for nothing): the readouts, and the same particle and frame
+  // in the others.
   const pointAt = (graph, point, x, spoken) => {
     graph.cursor = point;
     const particle = point ? point.particle : -1, frame = point ? point.frame : 0;
-    if (particle !== marks.particle || frame !== marks.frame) graphs.setMarks({particle, frame});
-    for (const other of graphs.list) if (other !== graph && other.plot) showReadout(other, null);
-    showReadout(graph, point, x, spoken);
+    let changed = particle !== marks.particle || frame !== marks.frame;
+    for (const other of graphs.list) {
+      if (!other.plot) continue;
+      const readout = other === graph ? readoutOf(graph, point, x, spoken) : readoutOf(other, null);
+      if (other.readoutWanted && readout.key === other.readoutWanted.key) continue;
+      pending.set(other, readout);
+      other.readoutWanted = readout;
+      changed = true;
+    }
+    if (changed) graphs.setMarks({particle, frame});
   };
   // Picks `point` on `graph`: the first or second point (a third starts anew), the frame shown, the
   // second particle.

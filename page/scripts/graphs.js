@@ -280,9 +280,7 @@
         const step = 7 * plot.scale, dash = 4 * plot.scale;
         for (let x = plot.box.left; x < plot.box.right; x += step)
           fillBox(ras, x, plot.py(view.shown), Math.min(x + dash, plot.box.right), plot.py(view.shown), PIXEL.cursor);
-        if (marks.particle >= 0)
-          traceParticles(ras, plot, PIXEL.pointer, 2, i => i === marks.particle, view, view.trace.first,
-                         Math.min(view.trace.last, view.newest), placeOf(plot), plot.py);
+        if (marks.particle >= 0) pointerAcross(ras, plot, plot.px(view.originX + view.spacing * marks.particle));
         if (marks.frame >= view.trace.first && marks.frame <= view.trace.last) pointerAcross(ras, plot, undefined, plot.py(marks.frame));
         pickedPoints(ras, plot, "ort-zeit");
       },
@@ -330,7 +328,9 @@
   // graphs add each new frame's piece to their curves and draw them all anew only when their axes
   // change or the frame shown goes back. Texts that change with the frame ("Bild 120") go only
   // into the saved PNG files.
+  const beforeDraw = [];  // called before each draw (graph_pointing.js shows its readouts with it)
   const draw = shown => {
+    for (const hook of beforeDraw) hook();
     const view = viewOf(shown);
     for (const graph of GRAPHS)
       if (graph.width) drawGraph(graph, view);
@@ -417,5 +417,5 @@
   const placeOfPoint = (graph, point) => GRAPH_KINDS[graph.name].place(graph.plot, point);
   const between = (graph, a, b) => GRAPH_KINDS[graph.name].between(a, b, graph.view);
 
-  Module.graphs = {list: GRAPHS, size, draw, copyToSave, copyApart, marks, setMarks, at, placeOfPoint, between};
+  Module.graphs = {list: GRAPHS, size, draw, beforeDraw, copyToSave, copyApart, marks, setMarks, at, placeOfPoint, between};
 })();

@@ -142,18 +142,25 @@
   // -- Following the picture. The graphs show the frame whose picture the canvas shows, drawn
   // right when it is put there (the page puts a changed picture at most once an animation frame, or
   // once a frame of the program where its frames last longer), or at the start of the program's
-  // wait after a frame that left the picture as it was, or after an input on the page's controls.
-  // Only when the frame shown changed, and at most once a display frame (DRAW_EVERY_MS): a draw
-  // that would come sooner waits for the next animation frame. (Asking for an animation frame
-  // after every frame would cost more than the drawing, so that is left to such cases.)
-  const DRAW_EVERY_MS = 16;
-  let drawnKey = "", drawnAt = -Infinity, checkRequest = 0;
-  const keyOf = shown => [Module.keptFrames.renewed(), shown, Module._stepFrameNewest(), Module.graphs.marks.version].join("/");
-  const drawIfChanged = shown => {
-    if (!open || keyOf(shown) === drawnKey) return;
-    if (performance.now() - drawnAt < DRAW_EVERY_MS) return requestCheck();
-    drawnKey = keyOf(shown);
-    drawnAt = performance.now();
+  // wait after a frame that left the picture as it was, or after an input on the page's controls
+  // or the graphs. Only when the frame shown or the graphs' marks changed, and at most once a
+  // display frame (DRAW_EVERY_MS): a draw that would come sooner waits for the next animation
+  // frame. While pictures come (one came within PICTURES_COME_MS), a change of the marks alone
+  // waits for the next picture: drawn with it, it costs the browser no drawing of its own. (Asking
+  // for an animation frame after every frame would cost more than the drawing, so that is left to
+  // such cases.)
+  const DRAW_EVERY_MS = 16, PICTURES_COME_MS = 70;
+  let drawnKey = "", drawnFrameKey = "", drawnAt = -Infinity, checkRequest = 0, pictureAt = -Infinity;
+  const drawIfChanged = (shown, withPicture) => {
+    if (!open) return;
+    const frameKey = [Module.keptFrames.renewed(), shown, Module._stepFrameNewest()].join("/");
+    const key = frameKey + "/" + Module.graphs.marks.version, now = performance.now();
+    if (key === drawnKey) return;
+    if (now - drawnAt < DRAW_EVERY_MS ||
+        (frameKey === drawnFrameKey && !withPicture && now - pictureAt < PICTURES_COME_MS)) return requestCheck();
+    drawnKey = key;
+    drawnFrameKey = frameKey;
+    drawnAt = now;
     Module.graphs.draw(shown);
   };
   const requestCheck = () => {
@@ -163,7 +170,10 @@
     checkRequest = 0;
     if (!Module.webPicturePending()) drawIfChanged(Module._stepFrameShown());
   };
-  (Module.webOnPicture = Module.webOnPicture || []).push(() => drawIfChanged(Module._stepFrameShown()));
+  (Module.webOnPicture = Module.webOnPicture || []).push(() => {
+    drawIfChanged(Module._stepFrameShown(), true);
+    pictureAt = performance.now();
+  });
   (Module.webOnWait = Module.webOnWait || []).push(() => {
     if (!Module.webPicturePending()) drawIfChanged(Module._stepFrameShown());
   });
