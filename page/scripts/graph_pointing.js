@@ -10,10 +10,7 @@
   "use strict";
   const graphs = Module.graphs, marks = graphs.marks;
   const STYLE = `
-    #graphs .readout { position: absolute; top: 0; max-width: 70%; box-sizing: border-box; padding: 1px 5px;
-                       background: rgba(255, 255, 255, 0.93); color: #000; border: 1px solid #888;
-                       pointer-events: none; font-size: 0.9em; line-height: 1.25; white-space: pre-line; }
-    #graphs .readout:empty { display: none; }
+    #graphs .readout { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); }
     #graphs canvas { touch-action: pan-y; }
     #graphs canvas:focus-visible { outline: 3px solid #ffd24a; outline-offset: 1px; }
     #second-particle { width: 4em; font: inherit; }`;
@@ -41,12 +38,13 @@
     else if (number === -1) graphs.setMarks({second: -1});
   });
 
-  // -- Each graph's readout, over its plot at the top, on the side away from the pointer.
+  // -- Each graph is a control of its own, with its readout in an element for screen readers (the
+  // graph draws it over its plot, at the top, on the side away from the pointer).
   for (const graph of graphs.list) {
     const readout = document.createElement("output");
     readout.className = "readout";
     readout.id = "readout-" + graph.name;
-    readout.setAttribute("aria-live", "off");
+    readout.setAttribute("aria-live", "polite");
     graph.canvas.after(readout);
     graph.readout = readout;
     graph.canvas.tabIndex = 0;
@@ -67,13 +65,13 @@
     const box = graph.plot.box, text = lines.join("\n"), onLeft = x === undefined || x > (box.left + box.right) / 2;
     return {text, onLeft, spoken, key: [text, onLeft, spoken].join("|")};
   };
+  // Puts the readout on the graph (graphs.js draws it as a note over the plot) and, where a screen
+  // reader tells it, into its element (which a change of the page's text would cost the browser a
+  // layout at each move of the mouse).
   const putReadout = (graph, readout) => {
-    const element = graph.readout, box = graph.plot.box;
-    element.setAttribute("aria-live", readout.spoken ? "polite" : "off");
-    element.textContent = readout.text;
-    element.style.left = readout.onLeft ? box.left + 2 + "px" : "";
-    element.style.right = readout.onLeft ? "" : graph.width - box.right + 2 + "px";
-    element.style.top = box.top + 2 + "px";
+    graph.note = readout.text ? {text: readout.text, onLeft: readout.onLeft} : null;
+    const told = readout.spoken ? readout.text : "";
+    if (graph.readout.textContent !== told) graph.readout.textContent = told;
   };
   // The readouts that changed, by graph, put on the page with the graphs' next draw: the panel
   // draws them with the program's next picture while pictures come, so that a readout's change

@@ -11,6 +11,7 @@
   // (No destructuring: Emscripten's minifier drops it.)
   const plots = Module.plot, raster = plots.raster, fillBox = plots.fillBox, drawLine = plots.drawLine;
   const copyPixels = plots.copyPixels, putRaster = plots.putRaster, pixel = plots.pixel, axes = plots.axes;
+  const label = plots.label, putLabel = plots.putLabel;
   const corner = plots.corner, INK = plots.INK, german = keptFrames.german;
   const SERIES_FRAMES = 300;  // the time graph shows this many frames
   const TRACE_FRAMES = 100;   // the position-time picture: more than a pulse's way to the wall and back
@@ -363,14 +364,31 @@
       ground.changed = null;
     }
     if (kind.marks) kind.marks(shown, graph.plot, view);
+    if (graph.note) putNote(graph);
     putRaster(shown);
     graph.view = view;
   };
-  // The series last drawn, by graph, each with the frame it shows: for the tests and for curious users.
+  // The note over the plot, at its top, on the side `graph.note.onLeft` says (a readout set by
+  // graph_pointing.js): drawn with the marks, so that it costs the browser no drawing of its own.
+  // The last notes' pixels are kept (a pointer moving to and fro shows the same notes again).
+  const KEPT_NOTES = 64;
+  const putNote = graph => {
+    const note = graph.note, box = graph.plot.box, inset = 2 * graph.plot.scale;
+    const key = [note.text, graph.plot.font, graph.ratio].join("|"), kept = graph.notes = graph.notes || new Map();
+    if (!kept.has(key)) {
+      if (kept.size >= KEPT_NOTES) kept.clear();
+      kept.set(key, label(note.text, graph.plot.font, graph.ratio, 0.7 * (box.right - box.left)));
+    }
+    const made = kept.get(key);
+    putLabel(graph.shown, made, note.onLeft ? box.left + inset : box.right - inset - made.width, box.top + inset);
+  };
+  // The series last drawn, by graph, each with the frame it shows and the note over it: for the tests
+  // and for curious users.
   const drawn = Module.graphsDrawn = {};
   for (const graph of GRAPHS)
     Object.defineProperty(drawn, graph.name, {enumerable: true, get: () => graph.view && recordOf(graph)});
-  const recordOf = graph => Object.assign({frame: graph.view.shown}, GRAPH_KINDS[graph.name].record(graph.view));
+  const recordOf = graph => Object.assign({frame: graph.view.shown, note: graph.note ? graph.note.text : ""},
+                                          GRAPH_KINDS[graph.name].record(graph.view));
 
   // Gives `graph` a canvas of width x height CSS pixels at `ratio` device pixels each, its texts
   // `text` CSS pixels high; it is drawn anew at the next draw. Returns whether anything changed.

@@ -18,21 +18,29 @@
     const height = Math.min(c.canvas.height, Math.ceil((box.bottom + edge) * ratio) + 1) - top;
     const image = c.getImageData(left, top, width, height);
     return {c, left, top, width, height, ratio, image, pixels: new Uint32Array(image.data.buffer),
-            changed: null, drawn: null};  // [x0, y0, x1, y1) changed since put on the canvas, drawn in colour since
+            changed: null, drawn: null};  // places (see mark) changed since put on the canvas, drawn in colour since
   };
-  // Notes that the raster's pixels x0 <= x < x1, y0 <= y < y1 changed and are drawn on.
+  // Notes that the raster's pixels x0 <= x < x1, y0 <= y < y1 changed and are drawn on. The places
+  // are kept as a few rectangles [x0, y0, x1, y1): a new one joins the one it adds least area to
+  // where that is at most half their areas, or where there are MOST_PLACES already (so that a mark
+  // at one side of the plot and another at the other do not make the whole plot be put anew).
+  const MOST_PLACES = 4;
+  const areaOf = r => (r[2] - r[0]) * (r[3] - r[1]);
+  const joined = (a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
+  const addPlace = (places, place) => {
+    let best = -1, leastAdded = Infinity;
+    places.forEach((other, k) => {
+      const added = areaOf(joined(other, place)) - areaOf(other) - areaOf(place);
+      if (added >= leastAdded) return;
+      best = k;
+      leastAdded = added;
+    });
+    if (best >= 0 && (2 * leastAdded <= areaOf(places[best]) + areaOf(place) || places.length >= MOST_PLACES))
+      places[best] = joined(places[best], place);
+    else places.push(place);
+  };
   const mark = (ras, x0, y0, x1, y1) => {
-    for (const name of ["changed", "drawn"]) {
-      const rect = ras[name];
-      if (!rect) {
-        ras[name] = [x0, y0, x1, y1];
-        continue;
-      }
-      rect[0] = Math.min(rect[0], x0);
-      rect[1] = Math.min(rect[1], y0);
-      rect[2] = Math.max(rect[2], x1);
-      rect[3] = Math.max(rect[3], y1);
-    }
+    for (const name of ["changed", "drawn"]) addPlace(ras[name] = ras[name] || [], [x0, y0, x1, y1]);
   };
   // Fills the raster's pixels x0 <= x < x1, y0 <= y < y1 (its own pixels) with `colour` (0xAABBGGRR).
   const fillPixels = (ras, x0, y0, x1, y1, colour) => {
@@ -75,21 +83,67 @@
       }
     }
   };
-  // Copies the pixels in `rect` of one raster to another of the same place and size.
-  const copyPixels = (from, to, rect) => {
-    if (!rect) return;
-    for (let y = rect[1]; y < rect[3]; y++)
-      to.pixels.set(from.pixels.subarray(y * from.width + rect[0], y * from.width + rect[2]), y * to.width + rect[0]);
+  // Copies the pixels in `places` (see mark) of one raster to another of the same place and size.
+  const copyPixels = (from, to, places) => {
     const drawn = to.drawn;
-    mark(to, rect[0], rect[1], rect[2], rect[3]);
+    for (const rect of places || []) {
+      for (let y = rect[1]; y < rect[3]; y++)
+        to.pixels.set(from.pixels.subarray(y * from.width + rect[0], y * from.width + rect[2]), y * to.width + rect[0]);
+      mark(to, rect[0], rect[1], rect[2], rect[3]);
+    }
     to.drawn = drawn;  // put back, not drawn on
   };
   const putRaster = ras => {
-    const changed = ras.changed;
-    if (!changed) return;
-    ras.c.putImageData(ras.image, ras.left, ras.top, changed[0], changed[1], changed[2] - changed[0],
-                       changed[3] - changed[1]);
+    for (const rect of ras.changed || [])
+      ras.c.putImageData(ras.image, ras.left, ras.top, rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]);
     ras.changed = null;
+  };
+  // A label for rasters: `text` (lines split at "\n", and where longer than `most` CSS pixels, at
+  // spaces) in `font`, black on white with a grey edge, as pixels at `ratio` device pixels per CSS
+  // pixel, made once and put with putLabel as often as needed. (Made on one canvas kept for it.)
+  const labels = document.createElement("canvas").getContext("2d", {willReadFrequently: true});
+  const label = (text, font, ratio, most) => {
+    const c = labels;
+    c.font = font;
+    const lines = [];
+    for (const paragraph of text.split("\n")) {
+      let line = "";
+      for (const word of paragraph.split(" ")) {
+        const longer = line ? line + " " + word : word;
+        if (line && c.measureText(longer).width > most) {
+          lines.push(line);
+          line = word;
+        } else line = longer;
+      }
+      lines.push(line);
+    }
+    const size = parseFloat(font), lineHeight = Math.round(1.25 * size), pad = Math.round(size / 3);
+    const width = Math.ceil(Math.max(...lines.map(line => c.measureText(line).width)) + 2 * pad);
+    const height = lines.length * lineHeight + 2;
+    c.canvas.width = Math.ceil(width * ratio);  // (which clears it)
+    c.canvas.height = Math.ceil(height * ratio);
+    c.setTransform(ratio, 0, 0, ratio, 0, 0);
+    c.fillStyle = "#fff";
+    c.fillRect(0, 0, width, height);
+    c.strokeStyle = "#888";
+    c.strokeRect(0.5, 0.5, width - 1, height - 1);
+    c.font = font;
+    c.fillStyle = INK;
+    c.textBaseline = "middle";
+    lines.forEach((line, k) => c.fillText(line, pad, 1 + (k + 0.5) * lineHeight));
+    const image = c.getImageData(0, 0, c.canvas.width, c.canvas.height);
+    return {width, height, pixels: new Uint32Array(image.data.buffer), columns: image.width, rows: image.height};
+  };
+  // Puts `label` on the raster with its top left corner at (x, y), CSS pixels.
+  const putLabel = (ras, label, x, y) => {
+    const left = rasterX(ras, x), top = rasterY(ras, y);
+    const x0 = Math.max(0, left), y0 = Math.max(0, top);
+    const x1 = Math.min(ras.width, left + label.columns), y1 = Math.min(ras.height, top + label.rows);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (let y = y0; y < y1; y++)
+      ras.pixels.set(label.pixels.subarray((y - top) * label.columns + x0 - left, (y - top) * label.columns + x1 - left),
+                     y * ras.width + x0);
+    mark(ras, x0, y0, x1, y1);
   };
   // A colour "#rrggbb" as a raster's pixel.
   const pixel = colour => (0xff000000 | parseInt(colour.slice(5, 7), 16) << 16 | parseInt(colour.slice(3, 5), 16) << 8 |
@@ -171,5 +225,5 @@
     return c.measureText(text).width;
   };
 
-  Module.plot = {raster, fillBox, drawLine, copyPixels, putRaster, pixel, axes, corner, INK};
+  Module.plot = {raster, fillBox, drawLine, copyPixels, putRaster, label, putLabel, pixel, axes, corner, INK};
 })();

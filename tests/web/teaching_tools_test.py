@@ -298,7 +298,8 @@ def german(value, digits):
 
 
 def readout(page, name):
-    return page.browser.evaluate("document.getElementById('readout-%s').textContent" % name)
+    """The readout drawn over graph `name`."""
+    return page.browser.evaluate("Module.graphsDrawn[%r].note" % name)
 
 
 def open_graphs(page, shown):
@@ -316,22 +317,24 @@ def pointing_at_the_displacement_graph_reads_its_value_and_marks_the_particle_in
         page.browser.pointer("move", *page.browser.evaluate(POINT_ON_GRAPH % ("auslenkung", particle, "null")))
         value = page.browser.evaluate("Module.graphsDrawn.auslenkung.values[%d]" % particle)
         expected = "Teilchen %d: Auslenkung %s Pixel (Bild %d)" % (particle, german(value, 2), shown)
-        page.browser.wait_for("document.getElementById('readout-auslenkung').textContent === %r" % expected,
+        page.browser.wait_for("Module.graphsDrawn.auslenkung.note === %r" % expected,
                               what="the readout %r (it says %r)" % (expected, readout(page, "auslenkung")))
         # The same particle marked in the density graph (a line over its gap) and the position-time picture.
         page.browser.wait_for(POINTER_PIXELS % ("dichte", particle + 0.5) + " > 20", what="the particle marked in the density graph")
         page.browser.wait_for(POINTER_PIXELS % ("ort-zeit", "null") + " > 20", what="the particle marked in the position-time picture")
         assert page.browser.evaluate(POINTER_PIXELS % ("dichte", particle - 2.5)) == 0, "marked over another particle"
-        # The keyboard: the arrow keys go on particle by particle, Escape forgets; the picture stays.
+        # The keyboard: the arrow keys go on particle by particle, told to screen readers; the picture stays.
         picture = page.picture()
         page.browser.evaluate("document.getElementById('graph-auslenkung').focus()")
         page.browser.key("ArrowRight")
-        page.browser.wait_for("document.getElementById('readout-auslenkung').textContent.startsWith('Teilchen %d:')"
-                              % (particle + 1), what="the next particle's readout")
+        page.browser.wait_for("Module.graphsDrawn.auslenkung.note.startsWith('Teilchen %d:')" % (particle + 1),
+                              what="the next particle's readout")
         page.browser.key("ArrowLeft")
         page.browser.key("ArrowLeft")
-        page.browser.wait_for("document.getElementById('readout-auslenkung').textContent.startsWith('Teilchen %d:')"
-                              % (particle - 1), what="the particle before's readout")
+        page.browser.wait_for("Module.graphsDrawn.auslenkung.note.startsWith('Teilchen %d:') && (e => "
+                              "e.textContent === Module.graphsDrawn.auslenkung.note && e.getAttribute('aria-live') === 'polite')"
+                              "(document.getElementById('readout-auslenkung'))" % (particle - 1),
+                              what="the particle before's readout, told to screen readers")
         assert page.picture() == picture and page.browser.evaluate(FRAME_NUMBER) == shown, "the keys reached the program"
 
 
