@@ -350,15 +350,16 @@ def two_points_in_the_position_time_picture_give_the_speed_and_a_click_stands_at
             page.browser.hold_click(*page.browser.evaluate(POINT_ON_GRAPH % ("ort-zeit", x, frame)), seconds=0.05)
             page.browser.wait_for("%s === %d && document.getElementById('freeze').textContent === 'Weiter'" % (FRAME_NUMBER, frame),
                                   what="point %s: standing still at frame %d" % (point, frame))
-        said = readout(page, "ort-zeit")
-        assert "Von A nach B: 8 Teilchen in 8 Bildern: 1 Teilchen pro Bild; bei 32 ms pro Bild: 31,3 Teilchen pro Sekunde" \
-            in said, said
+        between = "Von A nach B: 8 Teilchen in 8 Bildern: 1 Teilchen pro Bild; bei 32 ms pro Bild: 31,3 Teilchen pro Sekunde"
+        page.browser.wait_for("Module.graphsDrawn['ort-zeit'].note.includes(%r)" % between,
+                              what="the speed between A and B")
         # A click on the reflection at the wall: that frame, standing still, the picture the slider gives.
         reflected = page.browser.evaluate(PLACE % (18, 18, 30))
         page.browser.hold_click(*page.browser.evaluate(POINT_ON_GRAPH % ("ort-zeit", reflected, 30)), seconds=0.05)
         page.browser.wait_for("%s === 30" % FRAME_NUMBER, what="the reflection's frame")
         picture = graphs_follow(page, "the reflection's frame")[1]
-        assert "Bild 30, Teilchen 18" in readout(page, "ort-zeit"), readout(page, "ort-zeit")
+        page.browser.wait_for("Module.graphsDrawn['ort-zeit'].note.includes('Bild 30, Teilchen 18')",
+                              what="the reflection's point read out")
         for frame in (45, 30):
             page.browser.evaluate("(t => { t.value = %d; t.dispatchEvent(new Event('input')); return true; })"
                                   "(document.getElementById('timeline'))" % frame)
