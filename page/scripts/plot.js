@@ -120,8 +120,13 @@
     const size = parseFloat(font), lineHeight = Math.round(1.25 * size), pad = Math.round(size / 3);
     const width = Math.ceil(Math.max(...lines.map(line => c.measureText(line).width)) + 2 * pad);
     const height = lines.length * lineHeight + 2;
-    c.canvas.width = Math.ceil(width * ratio);  // (which clears it)
-    c.canvas.height = Math.ceil(height * ratio);
+    const columns = Math.ceil(width * ratio), rows = Math.ceil(height * ratio);
+    if (c.canvas.width < columns || c.canvas.height < rows) {  // grown only: a new size costs a new canvas
+      c.canvas.width = Math.max(c.canvas.width, columns);
+      c.canvas.height = Math.max(c.canvas.height, rows);
+    }
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.clearRect(0, 0, columns, rows);
     c.setTransform(ratio, 0, 0, ratio, 0, 0);
     c.fillStyle = "#fff";
     c.fillRect(0, 0, width, height);
@@ -131,8 +136,8 @@
     c.fillStyle = INK;
     c.textBaseline = "middle";
     lines.forEach((line, k) => c.fillText(line, pad, 1 + (k + 0.5) * lineHeight));
-    const image = c.getImageData(0, 0, c.canvas.width, c.canvas.height);
-    return {width, height, pixels: new Uint32Array(image.data.buffer), columns: image.width, rows: image.height};
+    const image = c.getImageData(0, 0, columns, rows);
+    return {width, height, pixels: new Uint32Array(image.data.buffer), columns, rows};
   };
   // Puts `label` on the raster with its top left corner at (x, y), CSS pixels.
   const putLabel = (ras, label, x, y) => {
