@@ -140,11 +140,7 @@ def panel_cost(page, pairs=6):
             time.sleep(SECONDS)
             state.append(100 * (cpu_seconds(page.browser)[1] - before) / (time.time() - start))
             page.click_element("graphs-button")
-    differences = [o - c for o, c in zip(opened, closed)]
-    print("%s, CPU of the page's processes with the Diagramme panel closed %.1f %%, open %.1f %% of one core: "
-          "%+.1f %% (standard deviation %.1f over %d pairs)"
-          % (page.browser.name, statistics.mean(closed), statistics.mean(opened), statistics.mean(differences),
-             statistics.stdev(differences), pairs))
+    print_pairs(page, "with the Diagramme panel closed", closed, "open", opened)
 
 
 def pointing_cost(page, pairs=6):
@@ -165,11 +161,16 @@ def pointing_cost(page, pairs=6):
                 time.sleep(max(0.0, start + step / 60 - time.time()))
             state.append(100 * (cpu_seconds(page.browser)[1] - before) / (time.time() - start))
     page.click_element("graphs-button")
-    differences = [o - b for o, b in zip(over, beside)]
-    print("%s, CPU of the page's processes with the mouse moving beside the graphs %.1f %%, over a graph %.1f %% of one "
-          "core: %+.1f %% (standard deviation %.1f over %d pairs)"
-          % (page.browser.name, statistics.mean(beside), statistics.mean(over), statistics.mean(differences),
-             statistics.stdev(differences), pairs))
+    print_pairs(page, "with the mouse moving beside the graphs", beside, "over a graph", over)
+
+
+def print_pairs(page, first, firsts, second, seconds):
+    """Prints the CPU figures measured in turns, `firsts` and `seconds` (% of a core), their means and
+    the mean difference with its spread."""
+    differences = [b - a for a, b in zip(firsts, seconds)]
+    print("%s, CPU of the page's processes %s %.1f %%, %s %.1f %% of one core: %+.1f %% (standard deviation %.1f "
+          "over %d pairs)" % (page.browser.name, first, statistics.mean(firsts), second, statistics.mean(seconds),
+                              statistics.mean(differences), statistics.stdev(differences), len(differences)))
 
 
 def stats(page):
