@@ -75,9 +75,17 @@
   };
   // The readouts that changed, by graph, put on the page with the graphs' next draw: the panel
   // draws them with the program's next picture while pictures come, so that a readout's change
-  // costs the browser no drawing of its own.
+  // costs the browser no drawing of its own. Before each draw of another frame, what the mouse, pen
+  // or finger rests on is read anew in that frame, so that its readout follows the running picture
+  // (one the keyboard reached keeps its frame: a screen reader would tell each frame's).
   const pending = new Map();
-  graphs.beforeDraw.push(() => {
+  graphs.beforeDraw.push(view => {
+    for (const graph of graphs.list) {
+      const place = graph.pointerPlace;
+      if (!place || place.frame === view.shown) continue;
+      place.frame = view.shown;
+      pointAt(graph, graphs.at(graph, place.x, place.y, view), place.x, false);
+    }
     pending.forEach((readout, graph) => putReadout(graph, readout));
     pending.clear();
   });
@@ -109,17 +117,22 @@
   };
 
   // -- The pointer: a mouse points as it moves, a pen or a finger while it touches.
+  // The pointer's place on `graph` (CSS pixels of its canvas, and the frame shown) and the point there.
   const pointOf = (graph, event) => {
-    const rect = graph.canvas.getBoundingClientRect(), x = event.clientX - rect.left;
-    return {point: graphs.at(graph, x, event.clientY - rect.top), x};
+    const rect = graph.canvas.getBoundingClientRect(), x = event.clientX - rect.left, y = event.clientY - rect.top;
+    return {point: graphs.at(graph, x, y), x, place: {x, y, frame: graph.view && graph.view.shown}};
   };
   for (const graph of graphs.list) {
     const canvas = graph.canvas;
     canvas.addEventListener("pointermove", event => {
       const found = pointOf(graph, event);
+      graph.pointerPlace = found.place;
       pointAt(graph, found.point, found.x, false);
     });
-    canvas.addEventListener("pointerleave", () => pointAt(graph, null));
+    canvas.addEventListener("pointerleave", () => {
+      graph.pointerPlace = null;
+      pointAt(graph, null);
+    });
     canvas.addEventListener("click", event => {
       const found = pointOf(graph, event);
       if (found.point) pick(graph, found.point, found.x, false);
@@ -128,6 +141,7 @@
     // ends, Enter and Space pick, Escape forgets the points. Kept from the program.
     canvas.addEventListener("keydown", event => {
       if (event.altKey || event.ctrlKey || event.metaKey || !graph.plot) return;
+      graph.pointerPlace = null;  // the keyboard's pointer now
       const key = event.key, box = graph.plot.box;
       const start = graph.cursor || graphs.at(graph, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
       if (!start) return;
@@ -146,7 +160,7 @@
       if (point) pointAt(graph, point, place[0], true);
     });
     canvas.addEventListener("blur", () => {
-      graph.cursor = null;
+      graph.cursor = graph.pointerPlace = null;
       pointAt(graph, null);
     });
   }

@@ -11,7 +11,7 @@
   // (No destructuring: Emscripten's minifier drops it.)
   const plots = Module.plot, raster = plots.raster, fillBox = plots.fillBox, drawLine = plots.drawLine;
   const copyPixels = plots.copyPixels, putRaster = plots.putRaster, pixel = plots.pixel, axes = plots.axes;
-  const label = plots.label, putLabel = plots.putLabel;
+  const putBack = plots.putBack, note = plots.note;
   const corner = plots.corner, INK = plots.INK, german = keptFrames.german;
   const SERIES_FRAMES = 300;  // the time graph shows this many frames
   const TRACE_FRAMES = 100;   // the position-time picture: more than a pulse's way to the wall and back
@@ -316,9 +316,9 @@
     c.font = plot.font;
     const room = plot.box.right - c.measureText(DISPLACEMENT).width - gap;
     const long = names.reduce((sum, n) => sum + c.measureText("Teilchen " + n).width + gap, 0) <= room;
-    const label = n => (long ? "Teilchen " : "Nr. ") + n;
-    let width = corner(c, plot, label(view.marked), MARKED);
-    if (marks.second >= 0) width += gap + corner(c, plot, label(marks.second), SECOND, width + gap);
+    const nameOf = n => (long ? "Teilchen " : "Nr. ") + n;
+    let width = corner(c, plot, nameOf(view.marked), MARKED);
+    if (marks.second >= 0) width += gap + corner(c, plot, nameOf(marks.second), SECOND, width + gap);
     return width;
   };
 
@@ -329,10 +329,10 @@
   // graphs add each new frame's piece to their curves and draw them all anew only when their axes
   // change or the frame shown goes back. Texts that change with the frame ("Bild 120") go only
   // into the saved PNG files.
-  const beforeDraw = [];  // called before each draw (graph_pointing.js shows its readouts with it)
+  const beforeDraw = [];  // each called with the view about to be drawn (graph_pointing.js: its readouts)
   const draw = shown => {
-    for (const hook of beforeDraw) hook();
     const view = viewOf(shown);
+    for (const hook of beforeDraw) hook(view);
     for (const graph of GRAPHS)
       if (graph.width) drawGraph(graph, view);
   };
@@ -364,23 +364,18 @@
       ground.changed = null;
     }
     if (kind.marks) kind.marks(shown, graph.plot, view);
-    if (graph.note) putNote(graph);
+    if (graph.noteAt) putBack(shown, graph.noteAt[0], graph.noteAt[1], graph.noteAt[2], graph.noteAt[3]);
     putRaster(shown);
+    graph.noteAt = graph.note && putNote(graph);
     graph.view = view;
   };
   // The note over the plot, at its top, on the side `graph.note.onLeft` says (a readout set by
-  // graph_pointing.js): drawn with the marks, so that it costs the browser no drawing of its own.
-  // The last notes' pixels are kept (a pointer moving to and fro shows the same notes again).
-  const KEPT_NOTES = 64;
+  // graph_pointing.js), drawn on the canvas over the raster's pixels, which the next draw puts back
+  // under it. Returns where it lies.
   const putNote = graph => {
-    const note = graph.note, box = graph.plot.box, inset = 2 * graph.plot.scale;
-    const key = [note.text, graph.plot.font, graph.ratio].join("|"), kept = graph.notes = graph.notes || new Map();
-    if (!kept.has(key)) {
-      if (kept.size >= KEPT_NOTES) kept.clear();
-      kept.set(key, label(note.text, graph.plot.font, graph.ratio, 0.7 * (box.right - box.left)));
-    }
-    const made = kept.get(key);
-    putLabel(graph.shown, made, note.onLeft ? box.left + inset : box.right - inset - made.width, box.top + inset);
+    const plot = graph.plot, box = plot.box, inset = 2 * plot.scale, onLeft = graph.note.onLeft;
+    return note(graph.context, graph.ratio, box, graph.note.text, plot.font, 0.7 * (box.right - box.left),
+                onLeft ? box.left + inset : box.right - inset, box.top + inset, !onLeft);
   };
   // The series last drawn, by graph, each with the frame it shows and the note over it: for the tests
   // and for curious users.
@@ -429,8 +424,12 @@
     return {canvas, frame: shown};
   };
 
-  // The readout of the point (x, y) (CSS pixels of its canvas) of `graph` as last drawn, or null.
-  const at = (graph, x, y) => graph.view ? GRAPH_KINDS[graph.name].at(graph.plot, graph.view, x, y) : null;
+  // The readout of the point (x, y) (CSS pixels of its canvas) of `graph` as last drawn, in `view`
+  // where given (the view about to be drawn), or null.
+  const at = (graph, x, y, view) => {
+    view = view || graph.view;
+    return view && graph.plot ? GRAPH_KINDS[graph.name].at(graph.plot, view, x, y) : null;
+  };
   // Where a point that `at` gave lies on `graph`'s canvas, in CSS pixels.
   const placeOfPoint = (graph, point) => GRAPH_KINDS[graph.name].place(graph.plot, point);
   const between = (graph, a, b) => GRAPH_KINDS[graph.name].between(a, b, graph.view);

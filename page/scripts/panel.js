@@ -158,10 +158,10 @@
     if (key === drawnKey) return;
     if (now - drawnAt < DRAW_EVERY_MS ||
         (frameKey === drawnFrameKey && !withPicture && now - pictureAt < PICTURES_COME_MS)) return requestCheck();
-    drawnKey = key;
     drawnFrameKey = frameKey;
     drawnAt = now;
     Module.graphs.draw(shown);
+    drawnKey = frameKey + "/" + Module.graphs.marks.version;  // the marks may change as it draws
   };
   const requestCheck = () => {
     if (!checkRequest) checkRequest = requestAnimationFrame(check);

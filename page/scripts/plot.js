@@ -98,12 +98,20 @@
       ras.c.putImageData(ras.image, ras.left, ras.top, rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]);
     ras.changed = null;
   };
-  // A label for rasters: `text` (lines split at "\n", and where longer than `most` CSS pixels, at
-  // spaces) in `font`, black on white with a grey edge, as pixels at `ratio` device pixels per CSS
-  // pixel, made once and put with putLabel as often as needed. (Made on one canvas kept for it.)
-  const labels = document.createElement("canvas").getContext("2d", {willReadFrequently: true});
-  const label = (text, font, ratio, most) => {
-    const c = labels;
+  // Puts the raster's pixels under the canvas's CSS pixels x0 <= x < x1, y0 <= y < y1 back on the
+  // canvas with its next putRaster (where something was drawn on the canvas over them).
+  const putBack = (ras, x0, y0, x1, y1) => {
+    const a = Math.max(0, rasterX(ras, x0) - 1), b = Math.min(ras.width, rasterX(ras, x1) + 1);
+    const c = Math.max(0, rasterY(ras, y0) - 1), d = Math.min(ras.height, rasterY(ras, y1) + 1);
+    if (a < b && c < d) addPlace(ras.changed = ras.changed || [], [a, c, b, d]);
+  };
+  // Draws a note on the canvas of `c` at `ratio` device pixels per CSS pixel, over the box `box`
+  // (CSS pixels) and clipped to it: `text` (lines split at "\n", and where longer than `most` CSS
+  // pixels, at spaces) in `font`, black on white with a grey edge, its top `y`, its left `x` (or its
+  // right, `fromRight`). Returns where it lies, [x0, y0, x1, y1). Straight on the canvas, not in a
+  // raster: reading drawn text back as pixels costs about twenty times as much as drawing it.
+  const note = (c, ratio, box, text, font, most, x, y, fromRight) => {
+    c.setTransform(ratio, 0, 0, ratio, 0, 0);
     c.font = font;
     const lines = [];
     for (const paragraph of text.split("\n")) {
@@ -119,36 +127,22 @@
     }
     const size = parseFloat(font), lineHeight = Math.round(1.25 * size), pad = Math.round(size / 3);
     const width = Math.ceil(Math.max(...lines.map(line => c.measureText(line).width)) + 2 * pad);
-    const height = lines.length * lineHeight + 2;
-    const columns = Math.ceil(width * ratio), rows = Math.ceil(height * ratio);
-    if (c.canvas.width < columns || c.canvas.height < rows) {  // grown only: a new size costs a new canvas
-      c.canvas.width = Math.max(c.canvas.width, columns);
-      c.canvas.height = Math.max(c.canvas.height, rows);
-    }
-    c.setTransform(1, 0, 0, 1, 0, 0);
-    c.clearRect(0, 0, columns, rows);
-    c.setTransform(ratio, 0, 0, ratio, 0, 0);
+    const height = lines.length * lineHeight + 2, left = fromRight ? x - width : x;
+    c.save();
+    c.beginPath();
+    c.rect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    c.clip();
     c.fillStyle = "#fff";
-    c.fillRect(0, 0, width, height);
+    c.fillRect(left, y, width, height);
     c.strokeStyle = "#888";
-    c.strokeRect(0.5, 0.5, width - 1, height - 1);
-    c.font = font;
+    c.lineWidth = 1;
+    c.strokeRect(left + 0.5, y + 0.5, width - 1, height - 1);
     c.fillStyle = INK;
+    c.textAlign = "left";
     c.textBaseline = "middle";
-    lines.forEach((line, k) => c.fillText(line, pad, 1 + (k + 0.5) * lineHeight));
-    const image = c.getImageData(0, 0, columns, rows);
-    return {width, height, pixels: new Uint32Array(image.data.buffer), columns, rows};
-  };
-  // Puts `label` on the raster with its top left corner at (x, y), CSS pixels.
-  const putLabel = (ras, label, x, y) => {
-    const left = rasterX(ras, x), top = rasterY(ras, y);
-    const x0 = Math.max(0, left), y0 = Math.max(0, top);
-    const x1 = Math.min(ras.width, left + label.columns), y1 = Math.min(ras.height, top + label.rows);
-    if (x0 >= x1 || y0 >= y1) return;
-    for (let y = y0; y < y1; y++)
-      ras.pixels.set(label.pixels.subarray((y - top) * label.columns + x0 - left, (y - top) * label.columns + x1 - left),
-                     y * ras.width + x0);
-    mark(ras, x0, y0, x1, y1);
+    lines.forEach((line, k) => c.fillText(line, left + pad, y + 1 + (k + 0.5) * lineHeight));
+    c.restore();
+    return [left, y, left + width, y + height];
   };
   // A colour "#rrggbb" as a raster's pixel.
   const pixel = colour => (0xff000000 | parseInt(colour.slice(5, 7), 16) << 16 | parseInt(colour.slice(3, 5), 16) << 8 |
@@ -230,5 +224,5 @@
     return c.measureText(text).width;
   };
 
-  Module.plot = {raster, fillBox, drawLine, copyPixels, putRaster, label, putLabel, pixel, axes, corner, INK};
+  Module.plot = {raster, fillBox, drawLine, copyPixels, putRaster, putBack, note, pixel, axes, corner, INK};
 })();

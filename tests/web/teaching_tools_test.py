@@ -339,6 +339,26 @@ def pointing_at_the_displacement_graph_reads_its_value_and_marks_the_particle_in
 
 
 @test
+def the_readout_under_a_resting_mouse_follows_the_running_picture():
+    particle = 5
+    with Page(suite.PROGRAM + "#ende=wand&quelle=sinus", suite.ENGINE, width=1920, height=1080) as page:
+        page.click_element("graphs-button")
+        page.browser.wait_for("Module.graphsDrawn.auslenkung", what="the graphs")
+        page.browser.pointer("move", *page.browser.evaluate(POINT_ON_GRAPH % ("auslenkung", particle, "null")))
+        frames, deadline = set(), time.time() + 10
+        while len(frames) < 3 and time.time() < deadline:
+            # The note and the curve of the same draw, read at once.
+            note, frame, value = page.browser.evaluate("(d => [d.note, d.frame, d.values[%d]])(Module.graphsDrawn.auslenkung)"
+                                                       % particle)
+            if note:
+                expected = "Teilchen %d: Auslenkung %s Pixel (Bild %d)" % (particle, german(value, 2), frame)
+                assert note == expected, "the readout %r where the graph shows %r" % (note, expected)
+                frames.add(frame)
+            time.sleep(0.1)
+        assert len(frames) >= 3, "the readout stayed at frames %s while the picture ran" % sorted(frames)
+
+
+@test
 def two_points_in_the_position_time_picture_give_the_speed_and_a_click_stands_at_their_frame():
     with Page(suite.PROGRAM + "#ende=wand&quelle=rechts&bild=60", suite.ENGINE, width=1920, height=1080) as page:
         open_graphs(page, 60)
