@@ -388,6 +388,29 @@ def two_points_in_the_position_time_picture_give_the_speed_and_a_click_stands_at
 
 
 @test
+def two_points_in_the_time_graph_give_the_period_and_along_the_row_the_wavelength():
+    with Page(suite.PROGRAM + "#ende=wand&quelle=sinus&bild=80", suite.ENGINE, width=1920, height=1080) as page:
+        open_graphs(page, 80)
+        picked = "Module.graphs.marks.points.map(p => [p.particle, p.frame])"
+        # The time graph: frames apart, and the time at the frame delay. (A frame there is about a
+        # pixel wide, so the frames picked are read back from the marks.)
+        for frame in (40, 60):
+            page.browser.hold_click(*page.browser.evaluate(POINT_ON_GRAPH % ("zeitverlauf", frame, "null")), seconds=0.05)
+        page.browser.wait_for("Module.graphs.marks.points.length === 2", what="two points in the time graph")
+        frames = abs(page.browser.evaluate(picked)[1][1] - page.browser.evaluate(picked)[0][1])
+        assert 18 <= frames <= 22, page.browser.evaluate(picked)
+        period = "Von A nach B: Abstand %d Bilder (%s s bei 32 ms pro Bild)" % (frames, german(frames * 0.032, 3))
+        page.browser.wait_for("Module.graphsDrawn.zeitverlauf.note.includes(%r)" % period, what="the period read out")
+        # Along the row: particles apart, and their distance at rest in pixels.
+        for particle in (4, 12):
+            page.browser.hold_click(*page.browser.evaluate(POINT_ON_GRAPH % ("auslenkung", particle, "null")), seconds=0.05)
+        page.browser.wait_for("%s.join() === '4,0,12,0'" % picked, what="particles 4 and 12 picked")
+        spacing = page.browser.evaluate("Module.keptFrames.at(Module._stepFrameShown()).spacing")
+        wavelength = "Von A nach B: Abstand 8 Teilchen (%s Pixel)" % german(8 * spacing, 0)
+        page.browser.wait_for("Module.graphsDrawn.auslenkung.note.includes(%r)" % wavelength, what="the distance read out")
+
+
+@test
 def a_second_particle_is_drawn_named_and_carried_by_the_link_and_the_data():
     fragment, shown, second = "ende=wand&quelle=sinus&bild=80", 80, 14
     expected = headless_frames(fragment, shown)
