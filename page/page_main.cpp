@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/particle_chain.h"
 #include "page/scene_links.h"
 #include "page/stepping.h"
 #include "screen/window.h"
@@ -96,6 +97,8 @@ EMSCRIPTEN_KEEPALIVE const char* linkNotes() {
 }
 // The page's second particle the link asks for, -1 for none.
 EMSCRIPTEN_KEEPALIVE int linkSecondParticle() { return link.secondParticle; }
+// The highest number a particle can have, and so the page's second particle.
+EMSCRIPTEN_KEEPALIVE int linkLastParticle() { return CHAIN_CAPACITY - 1; }
 // The fragment of a link to what is shown: the frame shown while `standing` still, else the scene;
 // with the page's second particle, -1 for none.
 EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle) {

@@ -23,19 +23,21 @@
   const saves = document.querySelector("#graphs .saves");
   saves.insertAdjacentHTML("beforeend",
     '<label title="Ein zweites Teilchen im Zeitverlauf zeigen (leer: keins)">Zweites Teilchen: ' +
-    '<input id="second-particle" type="number" min="0" max="30" step="1" inputmode="numeric"></label>');
+    '<input id="second-particle" type="number" min="0" step="1" inputmode="numeric"></label>');
   const secondField = document.getElementById("second-particle");
   secondField.addEventListener("keydown", event => event.stopPropagation());  // typing a number is no key of the program's
-  // Sets the second particle (-1 for none), in the graphs and the field.
+  const isParticle = number => Number.isInteger(number) && number >= 0 && number <= Module._linkLastParticle();
+  // Sets the second particle (-1 for none), in the graphs and the field. (links.js calls it at each
+  // start of the program, which tells the field its highest number.)
   const setSecond = number => {
-    number = Number.isInteger(number) && number >= 0 && number <= Number(secondField.max) ? number : -1;
+    number = isParticle(number) ? number : -1;
+    secondField.max = Module._linkLastParticle();
     secondField.value = number >= 0 ? String(number) : "";
     if (number !== marks.second) graphs.setMarks({second: number});
   };
   secondField.addEventListener("input", () => {
     const number = secondField.value === "" ? -1 : Number(secondField.value);
-    if (Number.isInteger(number) && number >= 0 && number <= Number(secondField.max)) graphs.setMarks({second: number});
-    else if (number === -1) graphs.setMarks({second: -1});
+    if (number === -1 || isParticle(number)) graphs.setMarks({second: number});
   });
 
   // -- Each graph is a control of its own, with its readout in an element for screen readers (the

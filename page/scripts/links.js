@@ -37,8 +37,7 @@
 
   const COPIED_SHOWN_MS = 2000;
   // The address of what is shown: the scene, or the frame standing still, and the graphs' second
-  // particle. Also where the page opens
-  // itself elsewhere for full screen.
+  // particle. Also where the page opens itself elsewhere for full screen.
   const shownAddress = () =>
     location.href.split("#")[0] + "#" +
     UTF8ToString(Module._linkToShown(Module.stepping.frozen() ? 1 : 0, Module.graphs.marks.second));

@@ -335,6 +335,13 @@ def pointing_at_the_displacement_graph_reads_its_value_and_marks_the_particle_in
                               "e.textContent === Module.graphsDrawn.auslenkung.note && e.getAttribute('aria-live') === 'polite')"
                               "(document.getElementById('readout-auslenkung'))" % (particle - 1),
                               what="the particle before's readout, told to screen readers")
+        # Enter picks the point, Escape forgets it.
+        page.browser.key("Enter")
+        page.browser.wait_for("Module.graphsDrawn.auslenkung.note.includes('Punkt A: Teilchen %d:')" % (particle - 1),
+                              what="the point picked with Enter")
+        page.browser.key("Escape")
+        page.browser.wait_for("!Module.graphsDrawn.auslenkung.note.includes('Punkt A') && !Module.graphs.marks.points.length",
+                              what="the point forgotten with Escape")
         assert page.picture() == picture and page.browser.evaluate(FRAME_NUMBER) == shown, "the keys reached the program"
 
 
