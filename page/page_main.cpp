@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "model/particle_chain.h"
 #include "page/scene_links.h"
 #include "page/stepping.h"
+#include "program/controls.h"
 #include "screen/window.h"
 #include "view/frame.h"
 
@@ -32,6 +34,10 @@ EM_JS(int, pageLinkFragment, (char* buffer, int size), {
     return lengthBytesUTF8(fragment);
 });
 
+// The end a second picture of the page has of its own (chosen before its first frame), or -1 for
+// the page's first picture (pageOwnEnd in page/scripts/comparison.js).
+EM_JS(int, pageOwnEnd, (), { return Module.pageOwnEnd ? Module.pageOwnEnd() : -1; });
+
 // The page's link, read into the program's own memory: one that does not fit is too long.
 SceneLink readPageLink() {
     static char fragment[MOST_LINK_CHARACTERS + 2];  // one byte more than a link may have, and the null
@@ -45,6 +51,7 @@ void runSteppableProgram() {
     link = readPageLink();
     program = Program{};
     startSteppableProgram(program, stepping);
+    if (const int end = pageOwnEnd(); end >= 0) restartScene(program, BarrierMode(end));
     ++keptFramesRenewed;
     for (bool linkToPlay = true;;) {
         try {
@@ -95,15 +102,25 @@ EMSCRIPTEN_KEEPALIVE const char* linkNotes() {
     for (const std::string& note : link.notes) pageText += (pageText.empty() ? "" : "; ") + note;
     return pageText.c_str();
 }
+// The end of the page's second picture the link asks for, -1 for none.
+EMSCRIPTEN_KEEPALIVE int linkComparedEnd() { return link.comparedEnd ? int(*link.comparedEnd) : -1; }
 // The page's second particle the link asks for, -1 for none.
 EMSCRIPTEN_KEEPALIVE int linkSecondParticle() { return link.secondParticle; }
 // The highest number a particle can have, and so the page's second particle.
 EMSCRIPTEN_KEEPALIVE int linkLastParticle() { return CHAIN_CAPACITY - 1; }
 // The fragment of a link to what is shown: the frame shown while `standing` still, else the scene;
-// with the page's second particle, -1 for none.
-EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle) {
+// with the page's second particle and the end of its second picture, -1 for none.
+EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle, int comparedEnd) {
     const std::int32_t last = standing ? frameShown(stepping) : stepping.kept.newest;
-    pageText = sceneLinkOf(keptInputs(stepping.kept, last), standing ? last : 0, secondParticle);
+    pageText = sceneLinkOf(keptInputs(stepping.kept, last), standing ? last : 0, secondParticle,
+                           comparedEnd >= 0 ? std::optional(BarrierMode(comparedEnd)) : std::nullopt);
+    return pageText.c_str();
+}
+// The fragment that a second picture of the page plays to catch up with this program: every frame
+// kept so far, run at once, with the inputs that shaped them except the choices of the end.
+EMSCRIPTEN_KEEPALIVE const char* linkForSecondPicture() {
+    const std::int32_t newest = stepping.kept.newest;
+    pageText = sceneLinkOf(withoutEndChoices(keptInputs(stepping.kept, newest)), newest);
     return pageText.c_str();
 }
 }
@@ -150,6 +167,15 @@ EMSCRIPTEN_KEEPALIVE int pageBandTop() { return TOP_BAND_Y; }
 EMSCRIPTEN_KEEPALIVE int pageBandHeight() { return TOP_BAND_HEIGHT; }
 // How far right of a particle's rest x (originX + number * spacing) its ball's centre pixel lies.
 EMSCRIPTEN_KEEPALIVE int pageBallCentre() { return BALL_CENTRE_OFFSET; }
+
+// Whether the program waits between two frames (not paused inside one, nor on the info screen).
+EMSCRIPTEN_KEEPALIVE int pageBetweenFrames() { return program.betweenFrames; }
+// Whether a press at picture pixel (x, y), or the key `character`, chooses the end: that input is
+// the picture's own when the page shows two.
+EMSCRIPTEN_KEEPALIVE int pageChoosesEndAt(int x, int y) {
+    return hitsRowButton(NO_BARRIER_BUTTON, x, y) || hitsRowButton(MEMBRANE_BUTTON, x, y) || hitsRowButton(WALL_BUTTON, x, y);
+}
+EMSCRIPTEN_KEEPALIVE int pageChoosesEndByKey(int character) { return character == WALL_KEY || character == MEMBRANE_KEY; }
 
 // How often the kept frames have been started afresh or cut back to the frame shown: a frame
 // number read before names the same frame as long as this stays the same.

@@ -233,6 +233,8 @@ SceneLink readSceneLink(std::string_view fragment) {
             link.standAtOnce = name == "bild";
         } else if (name == "teilchen" && number >= 0 && number < CHAIN_CAPACITY) {
             link.secondParticle = static_cast<std::int32_t>(number);
+        } else if (name == "vergleich" && named(ENDS, value)) {
+            link.comparedEnd = named(ENDS, value)->barrier;
         } else if (name == "eingaben") {
             sequence = readInputs(value, why);
             hasSequence = why.empty();
@@ -258,7 +260,8 @@ SceneLink readSceneLink(std::string_view fragment) {
     return link;
 }
 
-std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, std::int32_t secondParticle) {
+std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, std::int32_t secondParticle,
+                        std::optional<BarrierMode> comparedEnd) {
     while (!inputs.empty() && inputs.back() == FrameInput{}) inputs.pop_back();
     std::string fragment;
     // The short form that would make these inputs, if any: read from them, made again, compared.
@@ -291,7 +294,20 @@ std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt,
         append(fragment, "&", "teilchen=");
         fragment += std::to_string(secondParticle);
     }
+    if (comparedEnd) {
+        append(fragment, "&", "vergleich=");
+        fragment += endName(*comparedEnd);
+    }
     return fragment;
+}
+
+std::vector<FrameInput> withoutEndChoices(std::vector<FrameInput> inputs) {
+    for (FrameInput& input : inputs) {
+        if (input.key && withKey(ENDS, input.key)) input.key = 0;
+        if (input.button == NO_BARRIER_BUTTON || input.button == MEMBRANE_BUTTON || input.button == WALL_BUTTON)
+            input.button = -1;
+    }
+    return inputs;
 }
 
 void playSceneLink(Program& p, const SceneLink& link) {

@@ -12,11 +12,14 @@
 //   halt=N: the scene runs at its speed and stands still at frame N;
 //   bild=N: the page opens standing still at frame N, the frames before it kept;
 //   teilchen=N: the page's time graph shows particle N beside the marked one (0 to the last
-//     particle a row can have).
+//     particle a row can have);
+//   vergleich=ohne|membran|wand: the page shows a second picture beside the first, with this end,
+//     driven by the same inputs except the choices of the end (withoutEndChoices).
 // The link's frames run at once, without the waits between frames, so its scene is the first
 // picture the page shows; every picture is one the program's own inputs make.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +38,7 @@ struct SceneLink {
     std::int32_t standAt = 0;        // the frame to stand still at, 0 for none
     bool standAtOnce = false;        // bild=: the frames up to standAt run at once too
     std::int32_t secondParticle = -1;  // teilchen=: the particle the page's time graph adds, -1 for none
+    std::optional<BarrierMode> comparedEnd;  // vergleich=: the end of the page's second picture
     std::vector<std::string> notes;  // in German, each part of the link not applied as written, and why
 };
 
@@ -50,9 +54,14 @@ std::string_view sourceName(DriveMode drive);
 SceneLink readSceneLink(std::string_view fragment);
 
 // The fragment of a link to the scene that `inputs` (frames 1 on) make: the short form where it
-// says exactly these inputs, else eingaben=; with bild=N when `standingAt` is a frame N, and
-// teilchen=N when `secondParticle` is a particle N.
-std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, std::int32_t secondParticle = -1);
+// says exactly these inputs, else eingaben=; with bild=N when `standingAt` is a frame N,
+// teilchen=N when `secondParticle` is a particle N, and vergleich= when there is `comparedEnd`.
+std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, std::int32_t secondParticle = -1,
+                        std::optional<BarrierMode> comparedEnd = {});
+
+// `inputs` without the choices of the end (its keys and its buttons): what the page's second
+// picture takes of the first's inputs, since each picture keeps its own end.
+std::vector<FrameInput> withoutEndChoices(std::vector<FrameInput> inputs);
 
 // Runs the link's frames on a program just started: its inputs, and for bild= the frames up to it,
 // all at once, then the wait after the last of them.

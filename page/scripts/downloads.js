@@ -49,14 +49,23 @@
       lastIndex = Math.max(lastIndex, frame.lastIndex);
       marked = frame.marked;
     }
+    // With a second picture ("Vergleich"), its run's columns follow the first's, by the same frames.
+    const second = Module.comparison.second(), compared = second ? second.keptFrames : null;
+    const runs = compared ? [keptFrames, compared] : [keptFrames];
     const header = ["Bild"];
-    for (let i = 0; i <= lastIndex; i++)
-      header.push("Teilchen " + i + (i === 0 ? " (Quelle)" : i === marked ? " (markiert)" :
-                                     i === Module.graphs.marks.second ? " (zweites Teilchen)" : "") + " in Pixel");
+    for (const run of runs) {
+      const other = run === compared ? "Vergleich (" + keptFrames.BARRIERS[compared.at(newest).barrier] + "): " : "";
+      for (let i = 0; i <= lastIndex; i++)
+        header.push(other + "Teilchen " + i + (i === 0 ? " (Quelle)" : i === marked ? " (markiert)" :
+                                               i === Module.graphs.marks.second ? " (zweites Teilchen)" : "") + " in Pixel");
+    }
     const lines = [header.join(";")];
     for (const frame of frames) {
       const cells = [frame.number];
-      for (let i = 0; i <= lastIndex; i++) cells.push(i <= frame.lastIndex ? keptFrames.german(frame.u[i], 4) : "");
+      for (const run of runs) {
+        const f = run.read(frame.number);
+        for (let i = 0; i <= lastIndex; i++) cells.push(f && i <= f.lastIndex ? keptFrames.german(f.u[i], 4) : "");
+      }
       lines.push(cells.join(";"));
     }
     const name = FILE_NAME + "-daten-bild-" + (frames.length ? frames[0].number + "-bis-" + newest : "0") + ".csv";

@@ -17,6 +17,7 @@
   const TRACE_FRAMES = 100;   // the position-time picture: more than a pulse's way to the wall and back
   const CURVE = "#b00000", MARKED = "#0030e0", CURSOR = "#008800", RAREFIED = "#0060d0";
   const SECOND = "#a000a0", POINTER = "#ff8c00";  // the second particle; what is pointed at
+  const COMPARED = "#00a0a0";  // the run of the second picture ("Vergleich", comparison.js)
   const GRAPHS = [
     {name: "zeitverlauf", caption: "Markiertes Teilchen (blau): Auslenkung über der Zeit"},
     {name: "auslenkung", caption: "Auslenkung längs der Reihe"},
@@ -41,27 +42,40 @@
     const upToNewest = windowUpTo(newest, count, page);
     return shown >= upToNewest.first ? upToNewest : windowUpTo(Math.min(newest, shown + count / 2), count, page);
   };
+  // The second picture's kept frames while it runs beside the first (by the same numbers), else null.
+  const comparedRun = () => {
+    const second = Module.comparison.second();
+    return second ? second.keptFrames : null;
+  };
   const viewOf = shown => {
-    const newest = Module._stepFrameNewest();
+    const newest = Module._stepFrameNewest(), compared = comparedRun();
     const series = windowAround(shown, newest, SERIES_FRAMES, SERIES_PAGE);
     const trace = windowAround(shown, newest, TRACE_FRAMES, TRACE_PAGE);
-    const found = extremesOf(series, trace, newest);
+    const found = extremesOf(series, trace, newest, compared);
     keptFrames.forgetBefore(Math.min(series.first, trace.first), 2 * SERIES_FRAMES);
+    if (compared) compared.forgetBefore(Math.min(series.first, trace.first), 2 * SERIES_FRAMES);
+    const comparedFrame = compared && compared.at(shown);
     return {shown, newest, renewed: keptFrames.renewed(), frame: keptFrames.at(shown), series, trace,
+            compared, comparedFrame, comparedKey: compared ? compared.renewed() : -1,
+            comparedEnd: comparedFrame ? keptFrames.BARRIERS[comparedFrame.barrier] : "",
             displacement: roundUp(found.displacement), compressed: roundUp(found.compressed),
             rarefied: roundUp(found.rarefied), lastIndex: found.lastIndex, marked: found.marked, spacing: found.spacing,
             originX: found.originX};
   };
-  // The largest values in the frames of both windows (at least 10 pixels and 20 %), and the row's
-  // measures. Kept from the last call and taken on with the frames added since, while the windows
-  // stay and the newest frame does not go back.
+  // The largest values in the frames of both windows (at least 10 pixels and 20 %), of both runs
+  // where there is a `compared` one, and the row's measures. Kept from the last call and taken on
+  // with the frames added since, while the windows stay and the newest frame does not go back.
   let extremes = {key: ""};
-  const extremesOf = (series, trace, newest) => {
-    const key = [keptFrames.renewed(), series.first, series.last, trace.first, trace.last].join();
+  const extremesOf = (series, trace, newest, compared) => {
+    const key = [keptFrames.renewed(), compared ? compared.renewed() : -1, series.first, series.last, trace.first,
+                 trace.last].join();
     if (key !== extremes.key || newest < extremes.upTo)
       extremes = {key, upTo: 0, displacement: 10, compressed: 20, rarefied: 20, lastIndex: 1, marked: 0, spacing: 1, originX: 0};
     const take = n => {
-      const frame = keptFrames.at(n);
+      takeFrame(keptFrames.at(n));
+      if (compared) takeFrame(compared.at(n));
+    };
+    const takeFrame = frame => {
       if (!frame) return;
       extremes.lastIndex = Math.max(extremes.lastIndex, frame.lastIndex);
       extremes.displacement = Math.max(extremes.displacement, frame.largest);
@@ -97,12 +111,13 @@
   // Draws, for each particle i that `which(i)` picks, its path through the frames from `from` to
   // `to` at (x(frame, i), y(n)), `thick` CSS pixels at text size 11; a frame not kept, or without
   // particle i, breaks it.
-  const traceParticles = (ras, plot, colour, thick, which, view, from, to, x, y) => {
+  // The frames are the first picture's, or those of `run` (the second's).
+  const traceParticles = (ras, plot, colour, thick, which, view, from, to, x, y, run) => {
     for (let i = 0; i <= view.lastIndex; i++) {
       if (!which(i)) continue;
       let drawing = false, x0 = 0, y0 = 0;
       for (let n = from; n <= to; n++) {
-        const frame = keptFrames.at(n);
+        const frame = (run || keptFrames).at(n);
         if (!frame || i > frame.lastIndex) {
           drawing = false;
           continue;
@@ -119,7 +134,7 @@
   const displacementAxis = view => ({min: -view.displacement, max: view.displacement, title: DISPLACEMENT});
   const particleAxis = view => ({min: 0, max: view.lastIndex, title: "Teilchen-Nummer"});
   const PIXEL = {curve: pixel(CURVE), marked: pixel(MARKED), ink: pixel(INK), cursor: pixel(CURSOR),
-                 rarefied: pixel(RAREFIED), second: pixel(SECOND), pointer: pixel(POINTER)};
+                 rarefied: pixel(RAREFIED), second: pixel(SECOND), pointer: pixel(POINTER), compared: pixel(COMPARED)};
   // A line across the plot where the particle or frame pointed at lies: at x, or at y.
   const pointerAcross = (ras, plot, x, y) => {
     const half = plot.scale;
@@ -154,6 +169,9 @@
       frames: view => ({first: view.series.first, last: Math.min(view.series.last, view.newest)}),
       extend: (ras, plot, view, from, to) => {
         const x = frame => plot.px(frame.number);
+        if (view.compared)
+          traceParticles(ras, plot, PIXEL.compared, 1.5, i => i === view.marked, view, from, to, x,
+                         n => plot.py(view.compared.at(n).u[view.marked]), view.compared);
         traceParticles(ras, plot, PIXEL.marked, 1.5, i => i === view.marked, view, from, to, x,
                        n => plot.py(keptFrames.at(n).u[view.marked]));
         if (marks.second >= 0)
@@ -174,6 +192,8 @@
         let text = "Bild " + n + ": Teilchen " + view.marked + " " + german(frame.u[view.marked], 2) + " Pixel";
         if (marks.second >= 0 && marks.second <= frame.lastIndex)
           text += ", Teilchen " + marks.second + " " + german(frame.u[marks.second], 2) + " Pixel";
+        const other = view.compared && view.compared.at(n);
+        if (other) text += "; Vergleich: " + german(other.u[view.marked], 2) + " Pixel";
         return {particle: -1, frame: n, value: frame.u[view.marked], text};
       },
       between: (a, b, view) => {
@@ -184,8 +204,10 @@
       record: view => {
         const series = () => keptFrames.between(view.series.first, Math.min(view.series.last, view.newest));
         const of = i => series().map(f => i >= 0 && i <= f.lastIndex ? f.u[i] : null);
+        const compared = () => view.compared ? series().map(f => (g => g ? g.u[view.marked] : null)(view.compared.at(f.number))) : [];
         return {get frames() { return series().map(f => f.number); }, get values() { return of(view.marked); },
-                second: marks.second, get secondValues() { return of(marks.second); }};
+                second: marks.second, get secondValues() { return of(marks.second); },
+                get comparedValues() { return compared(); }};
       },
       onSave: (c, plot, view) => corner(c, plot, "Bild " + view.shown, CURSOR, legend(c, plot, view) + 10 * plot.scale),
     },
@@ -199,6 +221,9 @@
         const frame = view.frame;
         if (!frame) return;
         if (marks.particle >= 0) pointerAcross(ras, plot, plot.px(marks.particle));
+        const other = view.comparedFrame;
+        for (let i = 1; other && i <= other.lastIndex; i++)
+          drawLine(ras, plot.px(i - 1), plot.py(other.u[i - 1]), plot.px(i), plot.py(other.u[i]), PIXEL.compared, 2 * plot.scale);
         for (let i = 1; i <= frame.lastIndex; i++)
           drawLine(ras, plot.px(i - 1), plot.py(frame.u[i - 1]), plot.px(i), plot.py(frame.u[i]), PIXEL.curve, plot.scale);
         for (let i = 0; i <= frame.lastIndex; i++) {
@@ -212,27 +237,32 @@
       at: (plot, view, x) => {
         if (!view.frame) return null;
         const i = clamp(Math.round(plot.xAt(x)), 0, view.frame.lastIndex), value = view.frame.u[i];
+        const other = view.comparedFrame && i <= view.comparedFrame.lastIndex ? view.comparedFrame.u[i] : null;
         return {particle: i, frame: 0, value,
-                text: "Teilchen " + i + ": Auslenkung " + german(value, 2) + " Pixel (Bild " + view.shown + ")"};
+                text: "Teilchen " + i + ": Auslenkung " + german(value, 2) + " Pixel (Bild " + view.shown + ")" +
+                      (other === null ? "" : "; Vergleich: " + german(other, 2) + " Pixel")};
       },
       between: (a, b, view) => {
         const particles = Math.abs(b.particle - a.particle);
         return "Abstand " + count(particles, "Teilchen", "Teilchen") + " (" + german(particles * view.spacing, 0) +
                " Pixel); Auslenkung " + signed(b.value - a.value, 2) + " Pixel";
       },
-      record: view => ({get values() { return view.frame ? Array.from(view.frame.u) : []; }}),
-      onSave: (c, plot, view) => corner(c, plot, "Bild " + view.shown),
+      record: view => ({get values() { return view.frame ? Array.from(view.frame.u) : []; },
+                        get comparedValues() { return view.comparedFrame ? Array.from(view.comparedFrame.u) : []; }}),
+      onAxes: (c, plot, view) => comparedLegend(c, plot, view),
+      onSave: (c, plot, view) => corner(c, plot, "Bild " + view.shown, INK, comparedLegend(c, plot, view)),
     },
     // The density between neighbours in the frame shown, as a change against rest, a bar each.
     "dichte": {
       place: (plot, p) => [plot.px(p.particle + 0.5), plot.py(p.value)],
       x: particleAxis,
       y: view => ({min: -view.rarefied, max: view.compressed, title: "Dichteänderung in %"}),
-      onAxes: (c, plot) => {  // where there is room beside the axis's title (the caption says it too)
+      onAxes: (c, plot, view) => {  // where there is room beside the axis's title (the caption says it too)
+        const compared = comparedLegend(c, plot, view);
         c.font = plot.font;
-        const room = plot.box.right - c.measureText("Dichteänderung in %").width - 12 * plot.scale;
+        const room = plot.box.right - compared - c.measureText("Dichteänderung in %").width - 12 * plot.scale;
         if (c.measureText("oben: Verdichtung  unten: Verdünnung").width > room) return;
-        corner(c, plot, "unten: Verdünnung", RAREFIED, corner(c, plot, "oben: Verdichtung", CURVE) + 8 * plot.scale);
+        corner(c, plot, "unten: Verdünnung", RAREFIED, compared + corner(c, plot, "oben: Verdichtung", CURVE, compared) + 8 * plot.scale);
       },
       marks: (ras, plot, view) => {
         const half = 0.35 * (plot.px(1) - plot.px(0));
@@ -241,6 +271,9 @@
           const x = plot.px(i + 0.5);
           fillBox(ras, x - half, plot.py(0), x + half, plot.py(change), change >= 0 ? PIXEL.curve : PIXEL.rarefied);
         });
+        const other = keptFrames.densities(view.comparedFrame);  // the second picture's: a line over the bars
+        for (let i = 1; i < other.length; i++)
+          drawLine(ras, plot.px(i - 0.5), plot.py(other[i - 1]), plot.px(i + 0.5), plot.py(other[i]), PIXEL.compared, 2 * plot.scale);
         pickedPoints(ras, plot, "dichte");
       },
       at: (plot, view, x) => {
@@ -263,11 +296,17 @@
       },
     },
     // Each particle's position (rest position and displacement) over the frames, time downwards: a
-    // pulse is a slanted band, turned back at a wall.
+    // pulse is a slanted band, turned back at a wall. The second picture's run stands beside it, on
+    // an axis of its own (its places shifted by comparedShift).
     "ort-zeit": {
       place: (plot, p) => [plot.px(p.value), plot.py(p.frame)],
-      x: view => ({min: Math.min(0, view.originX - view.displacement),
-                   max: view.originX + view.spacing * view.lastIndex + view.displacement, title: "Ort in Pixel"}),
+      x: view => {
+        const min = Math.min(0, view.originX - view.displacement);
+        const max = view.originX + view.spacing * view.lastIndex + view.displacement, shift = comparedShift(view);
+        return {min, max: max + shift, title: "Ort in Pixel",
+                label: v => v <= max ? german(v, 2) : v >= min + shift ? german(v - shift, 2) : ""};
+      },
+      onAxes: (c, plot, view) => comparedLegend(c, plot, view),
       y: view => ({min: view.trace.first, max: view.trace.last, down: true, title: "Bild"}),
       frames: view => ({first: view.trace.first, last: Math.min(view.trace.last, view.newest)}),
       extend: (ras, plot, view, from, to) => {
@@ -276,6 +315,12 @@
         traceParticles(ras, plot, PIXEL.ink, 1, i => i === 0, view, from, to, x, plot.py);
         traceParticles(ras, plot, PIXEL.second, 2, i => i === marks.second, view, from, to, x, plot.py);
         traceParticles(ras, plot, PIXEL.marked, 2, i => i === view.marked, view, from, to, x, plot.py);
+        if (!view.compared) return;
+        const shifted = (frame, i) => x(frame, i) + plot.px(comparedShift(view)) - plot.px(0);
+        traceParticles(ras, plot, PIXEL.compared, 1, i => i > 0 && i !== view.marked, view, from, to, shifted, plot.py,
+                       view.compared);
+        traceParticles(ras, plot, PIXEL.ink, 1, i => i === 0, view, from, to, shifted, plot.py, view.compared);
+        traceParticles(ras, plot, PIXEL.marked, 2, i => i === view.marked, view, from, to, shifted, plot.py, view.compared);
       },
       marks: (ras, plot, view) => {
         const step = 7 * plot.scale, dash = 4 * plot.scale;
@@ -304,20 +349,36 @@
                (delay ? "; bei " + delay + " ms pro Bild: " + german(speed * 1000 / delay, 1) + " Teilchen pro Sekunde" : "");
       },
       record: view => ({first: view.trace.first, last: Math.min(view.trace.last, view.newest)}),
-      onSave: (c, plot, view) => corner(c, plot, "Bild " + view.shown, CURSOR),
+      onSave: (c, plot, view) => corner(c, plot, "Bild " + view.shown, CURSOR, comparedLegend(c, plot, view)),
     },
+  };
+  // How far right the position-time picture draws the second picture's run: the first's width and
+  // a sixth more, in whole hundreds of pixels (so that its axis has round numbers too); 0 for none.
+  const comparedShift = view => {
+    if (!view.compared) return 0;
+    const width = view.originX + view.spacing * view.lastIndex + view.displacement - Math.min(0, view.originX - view.displacement);
+    return Math.ceil(width * 7 / 6 / 100) * 100;
+  };
+  // The second picture's name, in its colour at the top right of a graph that shows its run, after
+  // `before` pixels there; returns the width it takes with the gap after it (0 without it).
+  const comparedLegend = (c, plot, view, before) => {
+    if (!view.compared) return 0;
+    return corner(c, plot, "Vergleich: " + view.comparedEnd, COMPARED, before) + 10 * plot.scale;
   };
   // Where particle i of `frame` lies in the position-time picture's plot.
   const placeOf = plot => (frame, i) => plot.px(frame.originX + frame.spacing * i + frame.u[i]);
-  // The time graph's legend: the marked particle and the second, beside the axis's title, by their
-  // numbers only where "Teilchen" does not fit twice; returns its width.
+  // The time graph's legend: the second picture's run, the marked particle and the second particle,
+  // beside the axis's title, the particles by their numbers only where "Teilchen" does not fit
+  // twice; returns its width.
   const legend = (c, plot, view) => {
     const names = [view.marked].concat(marks.second >= 0 ? [marks.second] : []), gap = 10 * plot.scale;
     c.font = plot.font;
-    const room = plot.box.right - c.measureText(DISPLACEMENT).width - gap;
+    const compared = view.compared ? c.measureText("Vergleich: " + view.comparedEnd).width + gap : 0;
+    const room = plot.box.right - c.measureText(DISPLACEMENT).width - gap - compared;
     const long = names.reduce((sum, n) => sum + c.measureText("Teilchen " + n).width + gap, 0) <= room;
     const nameOf = n => (long ? "Teilchen " : "Nr. ") + n;
-    let width = corner(c, plot, nameOf(view.marked), MARKED);
+    let width = comparedLegend(c, plot, view);
+    width += corner(c, plot, nameOf(view.marked), MARKED, width);
     if (marks.second >= 0) width += gap + corner(c, plot, nameOf(marks.second), SECOND, width + gap);
     return width;
   };
@@ -341,7 +402,7 @@
   // curves, draws the marks of the frame shown, and puts on the canvas only what changed.
   const drawGraph = (graph, view) => {
     const kind = GRAPH_KINDS[graph.name], x = kind.x(view), y = kind.y(view);
-    const key = [view.renewed, x.min, x.max, y.min, y.max, marks.second].join("/");
+    const key = [view.renewed, x.min, x.max, y.min, y.max, marks.second, view.comparedKey, view.comparedEnd].join("/");
     const frames = kind.frames && kind.frames(view);
     if (key !== graph.key || (frames && frames.last < graph.upTo)) {
       graph.plot = axes(graph.context, graph, x, y);

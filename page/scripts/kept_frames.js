@@ -99,6 +99,13 @@
   const BARRIERS = {ohne: "ohne", wand: "Wand", membran: "Membran"};
   const DRIVES = {"": "keiner", links: "Stoß nach links", sinus: "Sinus", rechts: "Stoß nach rechts"};
 
+  // The program's number of the barrier that links name `name` ("ohne", "membran", "wand"), -1 for none.
+  const barrierNumber = name => {
+    for (let n = 0; nameOf("barrier", n); n++)
+      if (nameOf("barrier", n) === name) return n;
+    return -1;
+  };
+
   Module.keptFrames = {read, at, between, forgetBefore, renewed, densities, onCanvas, german,
-                       BARRIERS, DRIVES};
+                       BARRIERS, DRIVES, barrierNumber};
 })();

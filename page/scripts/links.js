@@ -37,10 +37,10 @@
 
   const COPIED_SHOWN_MS = 2000;
   // The address of what is shown: the scene, or the frame standing still, and the graphs' second
-  // particle. Also where the page opens itself elsewhere for full screen.
+  // particle, and the end of the second picture. Also where the page opens itself elsewhere for full screen.
   const shownAddress = () =>
     location.href.split("#")[0] + "#" +
-    UTF8ToString(Module._linkToShown(Module.stepping.frozen() ? 1 : 0, Module.graphs.marks.second));
+    UTF8ToString(Module._linkToShown(Module.stepping.frozen() ? 1 : 0, Module.graphs.marks.second, Module.comparison.end()));
   Module.webShownAddress = shownAddress;
   copyButton.addEventListener("click", () => {
     const url = shownAddress();
@@ -63,6 +63,7 @@
   const started = () => {
     standAt = Module._linkStandAt();
     Module.graphPointing.setSecond(Module._linkSecondParticle());
+    Module.comparison.open(Module._linkComparedEnd());
     const notes = UTF8ToString(Module._linkNotes());
     note.textContent = notes ? "Zum Link: " + notes : "";
     note.title = note.textContent;

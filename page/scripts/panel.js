@@ -153,7 +153,9 @@
   let drawnKey = "", drawnFrameKey = "", drawnAt = -Infinity, checkRequest = 0, pictureAt = -Infinity;
   const drawIfChanged = (shown, withPicture) => {
     if (!open) return;
-    const frameKey = [Module.keptFrames.renewed(), shown, Module._stepFrameNewest()].join("/");
+    const compared = Module.comparison.second();  // the second picture's run, drawn with the first's
+    const frameKey = [Module.keptFrames.renewed(), shown, Module._stepFrameNewest(),
+                      compared ? compared.keptFrames.renewed() : -1].join("/");
     const key = frameKey + "/" + Module.graphs.marks.version, now = performance.now();
     if (key === drawnKey) return;
     if (now - drawnAt < DRAW_EVERY_MS ||

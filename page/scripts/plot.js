@@ -195,7 +195,7 @@
     c.textBaseline = "top";
     for (const v of ticks(x.min, x.max, Math.max(3, Math.floor(boxWidth / (TICK_EVERY * scale))))) {
       line(c, px(v), box.top, px(v), box.bottom);
-      const label = german(v, 2), half = c.measureText(label).width / 2;
+      const label = x.label ? x.label(v) : german(v, 2), half = c.measureText(label).width / 2;
       c.fillText(label, Math.min(px(v), w - 1 - half), box.bottom + 3 * scale);
     }
     c.textAlign = "right";

@@ -1,7 +1,8 @@
 // For screen readers: the picture gets a German text that says what it shows (its
 // aria-describedby), and a polite live region tells, at most every SAY_EVERY_MS, what changed: a
 // drive started, the wave at the end, a barrier chosen, time standing still or going on. Read from
-// the program's kept frames. Runs before the program starts.
+// the program's kept frames; with a second picture ("Vergleich", comparison.js) from both, each
+// told apart by its end. Runs before the program starts.
 
 (() => {
   "use strict";
@@ -27,17 +28,26 @@
 
   // The picture's text is brought up to date at most every DESCRIBE_EVERY_MS after a picture, a
   // wait of the program or an input on the toolbar.
-  let watchTimer = 0, watched = null, watchedRenewed = -1, endReached = false, standing = false;
+  let watchTimer = 0, standing = false;
+  // What was last looked at of a run: the first picture's, and the second picture's.
+  const firstRun = {frames: keptFrames, watched: null, renewed: -1, endReached: false, says: ""};
+  const secondRun = {frames: null, watched: null, renewed: -1, endReached: false, says: "Im Vergleichsbild: "};
   const watchSoon = () => {
     if (!watchTimer) watchTimer = setTimeout(watch, DESCRIBE_EVERY_MS);
   };
   const watch = () => {
     watchTimer = 0;
-    const shown = Module._stepFrameShown();
+    const shown = Module._stepFrameShown(), second = Module.comparison.second();
+    secondRun.frames = second ? second.keptFrames : null;
     noteStanding();
-    if (!standing) followNewFrames();
-    const frame = keptFrames.read(shown);
-    const text = frame ? describe(frame) : "Die Simulation startet.";
+    if (!standing) {
+      followNewFrames(firstRun);
+      if (secondRun.frames) followNewFrames(secondRun);
+    }
+    const frame = keptFrames.read(shown), other = secondRun.frames && secondRun.frames.read(shown);
+    const text = !frame ? "Die Simulation startet."
+      : other ? "Zwei Bilder im Gleichschritt. Erstes Bild: " + describe(frame) + " Zweites Bild, zum Vergleich: " + describe(other)
+      : describe(frame);
     if (description.textContent !== text) description.textContent = text;
   };
   // Tells when time comes to stand still or goes on, with the frame shown.
@@ -62,35 +72,35 @@
   };
   // Goes through the frames run since the last look, from the newest looked at, and tells what
   // changed; after a fresh start or going on from an earlier frame it starts at the newest.
-  const followNewFrames = () => {
-    const newest = Module._stepFrameNewest(), renewed = keptFrames.renewed();
-    if (!watched || renewed !== watchedRenewed || !keptFrames.read(watched.number)) {
-      watched = keptFrames.read(newest);
-      watchedRenewed = renewed;
-      endReached = !!watched && Math.abs(watched.u[watched.lastIndex - 1]) > REACHED;
+  const followNewFrames = run => {
+    const frames = run.frames, newest = Module._stepFrameNewest(), renewed = frames.renewed();
+    if (!run.watched || renewed !== run.renewed || !frames.read(run.watched.number)) {
+      run.watched = frames.read(newest);
+      run.renewed = renewed;
+      run.endReached = !!run.watched && Math.abs(run.watched.u[run.watched.lastIndex - 1]) > REACHED;
       return;
     }
-    for (let n = watched.number + 1; n <= newest; n++) {
-      const frame = keptFrames.read(n);
+    for (let n = run.watched.number + 1; n <= newest; n++) {
+      const frame = frames.read(n);
       if (!frame) break;
-      tellChanges(watched, frame);
-      watched = frame;
+      tellChanges(run, run.watched, frame);
+      run.watched = frame;
     }
   };
-  const tellChanges = (before, frame) => {
+  const tellChanges = (run, before, frame) => {
     if (frame.barrier !== before.barrier) {
-      endReached = false;
-      say("Schallempfänger: " + BARRIERS[frame.barrier] + ". Alle Teilchen sind in Ruhe.");
+      run.endReached = false;
+      say(run.says + "Schallempfänger: " + BARRIERS[frame.barrier] + ". Alle Teilchen sind in Ruhe.");
     }
     if (frame.drive && (frame.drive !== before.drive || frame.clock < before.clock)) {
-      endReached = false;
-      say("Anregung gestartet: " + DRIVES[frame.drive] + ".");
+      run.endReached = false;
+      if (run === firstRun) say("Anregung gestartet: " + DRIVES[frame.drive] + ".");  // the same in both pictures: told once
     }
-    if (!endReached && Math.abs(frame.u[frame.lastIndex - 1]) > REACHED) {
-      endReached = true;
-      say(frame.barrier === "wand" ? "Die Welle erreicht die Wand und wird zurückgeworfen."
+    if (!run.endReached && Math.abs(frame.u[frame.lastIndex - 1]) > REACHED) {
+      run.endReached = true;
+      say(run.says + (frame.barrier === "wand" ? "Die Welle erreicht die Wand und wird zurückgeworfen."
           : frame.barrier === "membran" ? "Die Welle erreicht die Membran und läuft hindurch."
-          : "Die Welle erreicht das Ende der Reihe und läuft aus dem Bild.");
+          : "Die Welle erreicht das Ende der Reihe und läuft aus dem Bild."));
     }
   };
   let saidAt = -SAY_EVERY_MS, untold = [], sayTimer = 0;

@@ -3,7 +3,8 @@
 // "Bild N" names the picture shown. While time stands still the program's waits stand too, so no
 // frame runs and keys typed on the picture wait in the program's queue; the step buttons, the
 // slider and, in the toolbar, the keys left, right, Home and End show kept frames. "Weiter" goes on
-// from the frame shown. Runs before the program starts.
+// from the frame shown. With a second picture (comparison.js) all of this acts on both programs
+// together, which keep the same frames by the same numbers. Runs before the program starts.
 
 (() => {
   "use strict";
@@ -49,18 +50,19 @@
     timeline.max = Module._stepFrameNewest();
     timeline.value = shown;
   };
+  const pictures = () => Module.comparison.pictures();
   const standStill = now => {
     if (now === frozen) return;
     frozen = now;
     freezeButton.textContent = frozen ? "Weiter" : "Standbild";
     freezeButton.title = frozen ? GO_ON_TITLE : FREEZE_TITLE;
     steps.hidden = !frozen;
-    Module.webStandStill(frozen, !frozen && Module._stepGoOn() !== 0);
+    for (const program of pictures()) program.webStandStill(frozen, !frozen && program._stepGoOn() !== 0);
     showFrameNumber();
   };
   const showFrame = number => {
     if (!frozen) return;
-    Module._stepShowFrame(number);
+    for (const program of pictures()) program._stepShowFrame(number);
     showFrameNumber();
   };
   const STEP_KEYS = {

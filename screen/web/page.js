@@ -26,21 +26,44 @@
 // | webPlacePicture()                    | tools   | places the picture anew (a tool's part changed)                |
 // | webShownAddress()                    | tools   | set by a tool: the address that opens what is shown            |
 // | webCanvas, webStats                  | tools   | the canvas; counts for the benchmarks and tests                |
+// | webLockstep                          | maker   | the pictures that run in lockstep (see below); given or made   |
+// | webCanvasElement                     | maker   | given to a further picture: its canvas, placed in the page     |
+// | webKeyStays(key), webPressStays(x, y)| tools   | set by a tool: an input that stays with its own picture        |
+// | webLeave()                           | maker   | takes a further picture out of the lockstep and off the page   |
 // | instantiateWasm(imports, receive)    | startup | Emscripten's: starts the WebAssembly embedded in the page      |
+//
+// Pictures in lockstep. A page may show several programs at once, each an instance of this module
+// (startProgram(Module) once for each, with its own memory), that run frame for frame together:
+// they share Module.webLockstep ({pictures: [...]}, made by the first), every wait of one ends only
+// when each of them has come to its wait and seen it end, and an input made on any picture or typed
+// on the page reaches all of them in the same event, except what a tool says stays with its own
+// picture: a press for which webPressStays(x, y) (picture pixels) is true, and a key for which
+// webKeyStays(key) names a stand-in, a key the other pictures get instead (so that their queues of
+// keys stay in step). The first picture has the page's toolbar and #canvas; a
+// further one is given its canvas (webCanvasElement) and the part of the window it stands in (its
+// own webPictureArea), and leaves with webLeave.
 
 (() => {
   "use strict";
   const stats = {waits: 0, lastWaitMs: 0, firstPictureMs: 0, pictures: 0};
   Module.webStats = stats;
+  const lockstep = Module.webLockstep = Module.webLockstep || {pictures: []};
+  const me = {module: Module, arrived: null};  // arrived: goes on from this picture's wait that has ended
+  lockstep.pictures.push(me);
+  const first = () => lockstep.pictures[0] === me;
+  // Every listener of this picture goes with it when it leaves the page.
+  const leaving = new AbortController(), own = {signal: leaving.signal};
 
   // -- Starting. The program's WebAssembly is embedded in the page as a data: address, which
   // Emscripten's start-up would fetch: Chromium took 30 ms for that (measured from the start-up's
   // call to the compiling), a fifth of the time to the first picture. The page decodes it at once
   // instead, with the start-up's own decoder (Emscripten calls this hook with the imports and what
   // takes the instance).
+  // The pictures in lockstep compile it once.
   Module.instantiateWasm = (imports, receiveInstance) => {
-    WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports)
-      .then(result => receiveInstance(result.instance, result.module), Module.onAbort);
+    lockstep.compiled = lockstep.compiled || WebAssembly.compile(tryParseAsDataURI(wasmBinaryFile));
+    lockstep.compiled.then(module => WebAssembly.instantiate(module, imports).then(instance => receiveInstance(instance, module)))
+      .catch(Module.onAbort);
     return {};
   };
 
@@ -94,12 +117,12 @@
   // A window message is the quickest such turn in WebKit (a MessageChannel takes ten times as long).
   // Firefox puts such messages before its drawing, so while a picture has waited for an animation
   // frame longer than a frame lasts, the turn is taken after the next animation frame instead.
-  const TURN = "screen-page-turn";
+  const TURN = "screen-page-turn-" + (lockstep.made = (lockstep.made || 0) + 1);  // this picture's
   const FRAME_MS = 16;
   const turns = [];
   window.addEventListener("message", event => {
     if (event.source === window && event.data === TURN) turns.shift()();
-  });
+  }, own);
   let framePending = false, pendingSinceMs = 0, afterFrame = [];
   const shortTurn = then => {
     if (framePending && performance.now() - pendingSinceMs > FRAME_MS) {
@@ -121,7 +144,8 @@
         if (done) return;
         done = true;
         inputArrived = null;
-        resolve();
+        me.arrived = resolve;
+        goOnTogether();
       };
       if (forInput) inputArrived = finish;
       const step = () => {
@@ -151,7 +175,22 @@
     });
   };
 
-  document.addEventListener("visibilitychange", () => resume(false));
+  document.addEventListener("visibilitychange", () => resume(false), own);
+
+  // The waits of the pictures in lockstep end together, once each has seen its own end: the
+  // programs then run their next frames one after the other in the same turn of the browser.
+  const goOnTogether = () => {
+    if (lockstep.pictures.some(picture => !picture.arrived)) return;
+    const waiting = lockstep.pictures.map(picture => picture.arrived);
+    for (const picture of lockstep.pictures) picture.arrived = null;
+    for (const goOn of waiting) goOn();
+  };
+  Module.webLeave = () => {
+    leaving.abort();
+    cancelAnimationFrame(frameRequest);
+    lockstep.pictures.splice(lockstep.pictures.indexOf(me), 1);
+    goOnTogether();
+  };
 
   // -- Pictures. A changed picture is put on the canvas at the browser's next animation frame, so
   // fast speeds do not draw pictures nobody sees; the backend puts only the rows that changed.
@@ -245,7 +284,7 @@
     matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)").addEventListener("change", () => {
       layout();
       watchRatio();
-    }, {once: true});
+    }, {once: true, signal: leaving.signal});
   };
 
   // -- Full screen: the standard call, else the prefixed one of older Safari. Where neither works
@@ -335,21 +374,91 @@
 
   Module.webListen = (title, pictureName, width, height, keyName, size) => {
     document.title = title;
-    canvas = document.getElementById("canvas");
-    canvas.setAttribute("aria-label", pictureName);
+    canvas = Module.webCanvasElement || document.getElementById("canvas");
+    if (!canvas.getAttribute("aria-label")) canvas.setAttribute("aria-label", pictureName);
     canvas.width = width;
     canvas.height = height;
     context = canvas.getContext("2d");
-    Module.webCanvas = canvas;
-    if (!fullScreen.enabled() && !inFrame) fullScreenButton.hidden = true;
-    fullScreenButton.addEventListener("click", toggleFullScreen);
-    document.addEventListener("fullscreenchange", fullScreenChanged);
-    document.addEventListener("webkitfullscreenchange", fullScreenChanged);
-    window.addEventListener("resize", layout);
-    new ResizeObserver(layout).observe(toolbar);  // a toolbar that wraps to more rows, or fewer
+    Module.webCanvas = me.canvas = canvas;
+    document.addEventListener("fullscreenchange", fullScreenChanged, own);
+    document.addEventListener("webkitfullscreenchange", fullScreenChanged, own);
+    window.addEventListener("resize", layout, own);
+    const toolbarWatch = new ResizeObserver(layout);  // a toolbar that wraps to more rows, or fewer
+    toolbarWatch.observe(toolbar);
+    leaving.signal.addEventListener("abort", () => toolbarWatch.disconnect());
     Module.webPlacePicture = layout;
     layout();
     watchRatio();
+
+    // A key typed on a picture (or anywhere but on a control of the toolbar) is the programs'; the
+    // toolbar's controls keep the keys they work with. A key that stays with its own picture goes
+    // to the picture that has the focus, or the first.
+    window.addEventListener("keydown", event => {
+      if (toolbar.contains(event.target) && Module.webToolbarKeys.includes(event.key)) return;
+      // Browser shortcuts (Ctrl, Cmd, Alt with a key) stay the browser's; AltGr types characters.
+      const typing = event.getModifierState("AltGraph");
+      if (!typing && (event.ctrlKey || event.metaKey || (event.altKey && event.key !== "Enter"))) return;
+      const focused = lockstep.pictures.find(picture => picture.canvas === document.activeElement);
+      const standIn = Module.webKeyStays ? Module.webKeyStays(event.key) : "";
+      setActive(true);
+      stringToUTF8(standIn && (focused || lockstep.pictures[0]) !== me ? standIn : event.key, keyName, size);
+      if (Module._webKeyDown(keyName)) event.preventDefault();
+      wake();
+    }, own);
+
+    // Mouse, pen and touch alike. The mouse reports the buttons it holds; a finger or a pen is the
+    // left button, and its touching down is a tap that the program sees even when it is over
+    // before the next frame. What the pointer does on one picture, it does on all at the same
+    // place, except a press that stays with its own picture (webPressStays): that press, until every
+    // button is up again, is this picture's alone.
+    let finger = null;  // the pointer id of the finger or pen on the picture
+    let pressStays = false;
+    const report = (event, buttons, tap) => {
+      const ratio = window.devicePixelRatio || 1;
+      const x = Math.floor(event.clientX * ratio) - canvasLeft, y = Math.floor(event.clientY * ratio) - canvasTop;
+      if (buttons && !pressStays && Module.webPressStays) {
+        const point = Module._webPicturePoint(x, y);
+        pressStays = point >= 0 && Module.webPressStays(point & 0xFFFF, point >> 16);
+      }
+      for (const picture of pressStays ? [me] : lockstep.pictures) picture.pointer(x, y, buttons, tap);
+      if (!buttons) pressStays = false;
+    };
+    me.pointer = (x, y, buttons, tap) => {
+      if (buttons) setActive(true);
+      Module._webPointer(x, y, buttons, tap);
+      wake();
+    };
+    me.pointerLeft = () => {
+      Module._webPointerLeft();
+      wake();
+    };
+    canvas.addEventListener("pointerdown", event => {
+      canvas.focus({preventScroll: true});  // a press also focuses the picture by default; in a frame that may come late
+      canvas.setPointerCapture(event.pointerId);
+      if (event.pointerType === "mouse") return report(event, event.buttons, 0);
+      if (!event.isPrimary) return;
+      finger = event.pointerId;
+      report(event, 1, 1);
+    }, own);
+    canvas.addEventListener("pointermove", event => {
+      if (event.pointerType === "mouse") report(event, event.buttons, 0);
+      else if (event.pointerId === finger) report(event, 1, 0);
+    }, own);
+    for (const type of ["pointerup", "pointercancel"])
+      canvas.addEventListener(type, event => {
+        if (event.pointerType === "mouse") return report(event, event.buttons, 0);
+        if (event.pointerId !== finger) return;
+        finger = null;
+        report(event, 0, 0);
+      }, own);
+    canvas.addEventListener("pointerleave", event => {
+      if (event.pointerType !== "mouse") return;
+      for (const picture of pressStays ? [me] : lockstep.pictures) picture.pointerLeft();
+    }, own);
+    canvas.addEventListener("contextmenu", event => event.preventDefault(), own);
+    window.addEventListener("focus", () => setActive(true), own);
+    window.addEventListener("blur", () => setActive(false), own);
+    if (!first()) return;
 
     // F11 and Alt+Enter switch full screen wherever the focus is: taken before any control keeps
     // the key, and Alt+Enter is no click on the control that has the focus.
@@ -358,64 +467,17 @@
       toggleFullScreen();
       if (event.key === "Enter" && event.target !== canvas) event.preventDefault();
     }, true);
-    // A key typed on the picture (or anywhere but on a control of the toolbar) is the program's;
-    // the toolbar's controls keep the keys they work with.
-    window.addEventListener("keydown", event => {
-      if (toolbar.contains(event.target) && Module.webToolbarKeys.includes(event.key)) return;
-      // Browser shortcuts (Ctrl, Cmd, Alt with a key) stay the browser's; AltGr types characters.
-      const typing = event.getModifierState("AltGraph");
-      if (!typing && (event.ctrlKey || event.metaKey || (event.altKey && event.key !== "Enter"))) return;
-      setActive(true);
-      stringToUTF8(event.key, keyName, size);
-      if (Module._webKeyDown(keyName)) event.preventDefault();
-      wake();
-    });
-
-    // Mouse, pen and touch alike. The mouse reports the buttons it holds; a finger or a pen is the
-    // left button, and its touching down is a tap that the program sees even when it is over
-    // before the next frame.
-    let finger = null;  // the pointer id of the finger or pen on the picture
-    const report = (event, buttons, tap) => {
-      const ratio = window.devicePixelRatio || 1;
-      Module._webPointer(Math.floor(event.clientX * ratio) - canvasLeft, Math.floor(event.clientY * ratio) - canvasTop,
-                         buttons, tap);
-      wake();
-    };
-    canvas.addEventListener("pointerdown", event => {
-      canvas.focus({preventScroll: true});  // a press also focuses the picture by default; in a frame that may come late
-      setActive(true);
-      canvas.setPointerCapture(event.pointerId);
-      if (event.pointerType === "mouse") return report(event, event.buttons, 0);
-      if (!event.isPrimary) return;
-      finger = event.pointerId;
-      report(event, 1, 1);
-    });
-    canvas.addEventListener("pointermove", event => {
-      if (event.pointerType === "mouse") report(event, event.buttons, 0);
-      else if (event.pointerId === finger) report(event, 1, 0);
-    });
-    for (const type of ["pointerup", "pointercancel"])
-      canvas.addEventListener(type, event => {
-        if (event.pointerType === "mouse") return report(event, event.buttons, 0);
-        if (event.pointerId !== finger) return;
-        finger = null;
-        report(event, 0, 0);
-      });
-    canvas.addEventListener("pointerleave", event => {
-      if (event.pointerType !== "mouse") return;
-      Module._webPointerLeft();
-      wake();
-    });
-    canvas.addEventListener("contextmenu", event => event.preventDefault());
-    window.addEventListener("focus", () => setActive(true));
-    window.addEventListener("blur", () => setActive(false));
+    if (!fullScreen.enabled() && !inFrame) fullScreenButton.hidden = true;
+    fullScreenButton.addEventListener("click", toggleFullScreen);
     canvas.focus({preventScroll: true});
   };
 
-  // -- The end: the last picture greyed, "Programm beendet." and "Neu starten".
+  // -- The end: the last picture greyed, "Programm beendet." and "Neu starten" (the first
+  // picture's: a further picture that ended stays so until it leaves; its maker may start anew).
   Module.webEndedUntilRestart = () => new Promise(resolve => {
     const ended = document.getElementById("ended");
     canvas.classList.add("ended");
+    if (!first()) return;
     ended.hidden = false;
     for (const hook of Module.webOnEnd) hook(true);
     document.getElementById("restart").onclick = () => {

@@ -155,6 +155,13 @@ EMSCRIPTEN_KEEPALIVE void webPointer(int x, int y, int buttons, int tap) {
 
 EMSCRIPTEN_KEEPALIVE void webPointerLeft() { pointerLeft(); }
 
+// The picture pixel under (x, y) device pixels from the canvas's corner, as y * 65536 + x; -1 when
+// the point lies outside the picture.
+EMSCRIPTEN_KEEPALIVE int webPicturePoint(int x, int y) {
+    int px, py;
+    return pagePoint(backend.picture, x, y, px, py) ? py * 65536 + px : -1;
+}
+
 // The page got or lost the keyboard's focus (or a press on the picture brought the user back).
 EMSCRIPTEN_KEEPALIVE void webActivated(int active) {
     windowActivated(active != 0);

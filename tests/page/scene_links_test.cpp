@@ -1,6 +1,7 @@
 // Links to a scene: reading and writing them, and the scene a link makes on the headless program.
 
 #include <map>
+#include <optional>
 
 #include "page/scene_links.h"
 #include "page/stepping.h"
@@ -34,6 +35,9 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
         {"teilchen=14&ende=wand&teilchen=3&teilchen=31&teilchen=-1", {key('w')}, 0, false,
          {"teilchen=3: doppelt", "teilchen=31: doppelt", "teilchen=-1: doppelt"}},
         {"teilchen=31&teilchen=x", {}, 0, false, {"teilchen=31: nicht verstanden", "teilchen=x: nicht verstanden"}},
+        // Nor is the second picture's end.
+        {"vergleich=membran&ende=wand&vergleich=ohne", {key('w')}, 0, false, {"vergleich=ohne: doppelt"}},
+        {"vergleich=glas&vergleich=", {}, 0, false, {"vergleich=glas: nicht verstanden", "vergleich=: nicht verstanden"}},
         {"", {}, 0, false, {}},
         {"ende=glas&farbe=rot&ms=3&quelle=sinus&bild", {key('s')}, 0, false,
          {"ende=glas: nicht verstanden", "farbe=rot: nicht verstanden", "ms=3: nicht verstanden", "bild: nicht verstanden"}},
@@ -70,6 +74,9 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
     }
     EXPECT_EQ(readSceneLink("teilchen=14&ende=wand&teilchen=3").secondParticle, 14);
     EXPECT_EQ(readSceneLink("teilchen=31").secondParticle, -1);
+    EXPECT_EQ(readSceneLink("vergleich=membran&ende=wand&vergleich=ohne").comparedEnd, BarrierMode::Membrane);
+    EXPECT_EQ(readSceneLink("vergleich=ohne").comparedEnd, BarrierMode::None);
+    EXPECT_FALSE(readSceneLink("vergleich=glas").comparedEnd);
 }
 
 TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSequence) {
@@ -78,6 +85,7 @@ TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSeq
         std::int32_t standingAt;
         const char* fragment;
         std::int32_t secondParticle = -1;
+        std::optional<BarrierMode> comparedEnd = {};
     } cases[] = {
         {{key('w'), click(SLOWER_BUTTON), click(SLOWER_BUTTON), click(SLOWER_BUTTON), key('s'), none}, 0,
          "ende=wand&quelle=sinus&ms=256"},
@@ -85,15 +93,18 @@ TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSeq
         {{none, none}, 7, "bild=7"},
         {{key('w')}, 0, "ende=wand&teilchen=14", 14},
         {{}, 5, "bild=5&teilchen=0", 0},
+        {{key('m'), key('r')}, 20, "ende=membran&quelle=rechts&bild=20&vergleich=wand", -1, BarrierMode::Wall},
+        {{key('w')}, 0, "ende=wand&teilchen=3&vergleich=ohne", 3, BarrierMode::None},
         {{none, key('w'), none, none, key('s')}, 0, "eingaben=1.w.2.s"},
         {{key('w'), key('s'), key('r')}, 0, "eingaben=w.s.r"},
         {{click(MEMBRANE_BUTTON), {'s', SINE_BUTTON}}, 3, "eingaben=membran.sinus+s&bild=3"},
         {std::vector<FrameInput>(6, click(FASTER_BUTTON)), 0, "eingaben=schneller.schneller.schneller.schneller.schneller.schneller"},
     };
     for (const auto& c : cases) {
-        const std::string fragment = sceneLinkOf(c.inputs, c.standingAt, c.secondParticle);
+        const std::string fragment = sceneLinkOf(c.inputs, c.standingAt, c.secondParticle, c.comparedEnd);
         EXPECT_EQ(fragment, c.fragment);
         EXPECT_EQ(readSceneLink(fragment).secondParticle, c.secondParticle) << fragment << " read back";
+        EXPECT_EQ(readSceneLink(fragment).comparedEnd, c.comparedEnd) << fragment << " read back";
         std::vector<FrameInput> withoutTrailing = c.inputs;
         while (!withoutTrailing.empty() && withoutTrailing.back() == none) withoutTrailing.pop_back();
         EXPECT_EQ(readSceneLink(fragment).inputs, withoutTrailing) << fragment << " read back";
@@ -127,6 +138,32 @@ TEST(SceneLinks, ALinkToAFrameMakesThatFrameAgainWithTheProgramsOwnInputs) {
     EXPECT_EQ(stepping.kept.newest, 40);
     EXPECT_EQ(p.program.frameDelayMs, 128);
     EXPECT_EQ(p.shown(), shownAt40);
+}
+
+// The page's second picture: its own end chosen before frame 1, then the first picture's inputs
+// without their choices of the end. Each picture shows what the program alone shows with its end.
+TEST(SceneLinks, TheSecondPictureKeepsItsEndAndTakesEveryOtherInputOfTheFirst) {
+    EXPECT_EQ(withoutEndChoices({key('m'), {'r', WALL_BUTTON}, click(NO_BARRIER_BUTTON), {'w', FASTER_BUTTON}, key('s')}),
+              (std::vector<FrameInput>{none, key('r'), none, click(FASTER_BUTTON), key('s')}));
+    // Alone: the wall chosen in frame 1, the push in frame 2; beside it the membrane's scene, whose
+    // own end is given to the second picture.
+    std::map<int, Page> alone;
+    {
+        HeadlessProgram p;
+        p.press("w");
+        p.frame();
+        p.press("r");
+        for (int f = 2; f <= 30; ++f) {
+            p.frame();
+            if (f % 7 == 2) alone[f] = p.shown();
+        }
+    }
+    for (const auto& [frame, picture] : alone) {
+        HeadlessProgram p;
+        restartScene(p.program, BarrierMode::Wall);
+        playSceneLink(p.program, readSceneLink(sceneLinkOf(withoutEndChoices({key('m'), key('r')}), frame)));
+        EXPECT_EQ(p.shown(), picture) << "frame " << frame;
+    }
 }
 
 TEST(SceneLinks, FramesOlderThanTheKeptOnesAreNotDrawnYetEveryKeptPictureIsTheSame) {

@@ -38,6 +38,8 @@ const std::vector<MotionRun>& motionRuns() {
         {"push-right", [](HeadlessProgram& p, const Snap& snap) { keysAndFrames(p, snap, {{1, "r"}}, 45); }},
         {"membrane-push-right",
          [](HeadlessProgram& p, const Snap& snap) { keysAndFrames(p, snap, {{1, "m"}, {2, "r"}}, 45); }},
+        {"wall-push-right",
+         [](HeadlessProgram& p, const Snap& snap) { keysAndFrames(p, snap, {{1, "w"}, {2, "r"}}, 45); }},
         {"wall-sine", [](HeadlessProgram& p, const Snap& snap) { keysAndFrames(p, snap, {{1, "w"}, {2, "s"}}, 80); }},
         // Frame 11 takes a held click on "Membran": it still shows the old panel, with the button's
         // label printed in the top left corner of the work page; frame 12 shows the new scene.

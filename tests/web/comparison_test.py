@@ -1,0 +1,223 @@
+""""Vergleich": a second picture with another end beside the first, driven by the same inputs in the
+same frames. Each picture must show exactly what the program alone shows with its end (the pinned
+runs of a push against the membrane and against the wall), both with the same frame number."""
+
+import time
+
+import suite
+from program_page import Page, element_rect
+from suite import FRAME_NUMBER, golden, link_by_hand, program, run_hashes, test
+from teaching_tools_test import KEEP_DOWNLOADS, close, download, headless_frames
+
+SIZE = {"width": 1920, "height": 1080}  # a projector: both pictures at full size side by side
+
+# A script for the page: the frame each program shows and both canvases' SHA-256 (RGB bytes, as
+# hex), all read in the same turn of the page, before the first wait for the digests.
+BOTH = """(async () => {
+  const frames = Module.webLockstep.pictures.map(picture => picture.module._stepFrameShown());
+  const rgba = ["canvas", "canvas-2"].map(id => document.getElementById(id).getContext("2d").getImageData(0, 0, 640, 480).data);
+  const hashes = [];
+  for (const data of rgba) {
+    const rgb = new Uint8Array(640 * 480 * 3);
+    for (let i = 0, j = 0; i < data.length; i += 4, j += 3) { rgb[j] = data[i]; rgb[j + 1] = data[i + 1]; rgb[j + 2] = data[i + 2]; }
+    const digest = await crypto.subtle.digest("SHA-256", rgb);
+    hashes.push(Array.from(new Uint8Array(digest)).map(b => b.toString(16).padStart(2, "0")).join(""));
+  }
+  return [frames, hashes];
+})()"""
+
+
+def both(page):
+    """([frame of the first, frame of the second], [hash of the first, hash of the second])."""
+    return page.browser.evaluate(BOTH, await_promise=True)
+
+
+def at_second(page, x, y):
+    """The page point over pixel (x, y) of the second picture."""
+    left, top, width, _ = page.browser.evaluate(element_rect("document.getElementById('canvas-2')"))
+    return left + (x + 0.5) * width / 640, top + (y + 0.5) * width / 640
+
+
+def compare_with(page, first_picture, second_picture):
+    """Opens "Vergleich" and waits until the pictures show these two scenes at rest."""
+    page.click_element("comparison")
+    page.browser.wait_for("!!document.getElementById('canvas-2')", what="the second picture")
+    deadline = time.time() + 10
+    while both(page)[1] != [first_picture, second_picture]:
+        assert time.time() < deadline, "the pictures do not show the scenes at rest: %s" % (both(page),)
+        time.sleep(0.05)
+
+
+def follow_both(page, first_run, second_run, last):
+    """Reads both pictures again and again until they show frame `last` of their runs or later:
+    every reading must show both with the same frame number and the same frame of their runs, in
+    rising order. Returns the index in the runs of the last reading and its frame number."""
+    current, deadline = 0, time.time() + 15
+    while current < last:
+        assert time.time() < deadline, "the runs did not get past frame %d" % current
+        frames, hashes = both(page)
+        assert frames[0] == frames[1], "the pictures show frames %s at the same time" % frames
+        common = [k for k in range(current, len(first_run))
+                  if first_run[k] == hashes[0] and second_run[k] == hashes[1]]
+        assert common, "frame %d: the pictures are not the same frame of the two runs after frame %d" % (frames[0], current)
+        current = common[0]
+    return current, frames[0]
+
+
+def push_against_membrane_and_wall(page):
+    """The first picture gets the membrane by its key (which stays with it), the second has the
+    wall; then a push to the right, typed once, reaches both."""
+    page.shows(golden("rest-none"))
+    compare_with(page, golden("rest-none"), golden("rest-wall"))
+    page.browser.evaluate("Module.webCanvas.focus()")
+    page.type("m")
+    deadline = time.time() + 5
+    while both(page)[1] != [golden("rest-membrane"), golden("rest-wall")]:
+        assert time.time() < deadline, "the membrane typed on the first picture: %s" % (both(page),)
+    page.type("r")
+
+
+MEMBRANE_RUN, WALL_RUN = "membrane-push-right", "wall-push-right"  # each: the end in frame 1, the push in frame 2
+
+
+@test
+def both_pictures_show_what_the_program_alone_shows_for_each_end_in_the_same_frames():
+    membrane, wall = run_hashes(MEMBRANE_RUN, 45), run_hashes(WALL_RUN, 45)
+    with program(**SIZE) as page:
+        push_against_membrane_and_wall(page)
+        k, number = follow_both(page, membrane, wall, 30)
+        page.click_element("freeze")
+        page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="standing still")
+        frames, hashes = both(page)
+        k = membrane.index(hashes[0], k)
+        assert hashes[1] == wall[k] and frames[0] == frames[1], "standing still: %s" % (frames,)
+        # Every frame since the push, back to the one that took it, in both pictures.
+        page.browser.evaluate("document.getElementById('back').focus()")
+        for back in range(1, k):
+            page.browser.key("ArrowLeft")
+            wanted = [[frames[0] - back] * 2, [membrane[k - back], wall[k - back]]]
+            deadline = time.time() + 5
+            while both(page) != wanted:
+                assert time.time() < deadline, "%d frames back: %s" % (back, both(page)[0])
+
+
+@test
+def a_change_of_speed_and_a_pause_on_either_picture_act_on_both():
+    with program(**SIZE) as page:
+        page.shows(golden("rest-none"))
+        compare_with(page, golden("rest-none"), golden("rest-wall"))
+        # A held button acts in every frame it is held: each picture's wait after its frame tells the speed.
+        delays = "Module.webLockstep.pictures.map(picture => picture.module.webStats.lastWaitMs)"
+        page.browser.hold_click(*at_second(page, 221, 462))  # "schneller" on the second picture
+        page.browser.wait_for("(d => d[0] === d[1] && d[0] < 32)(%s)" % delays, what="both faster")
+        faster = page.browser.evaluate(delays)[0]
+        page.hold_click(205, 462)  # "langsamer" on the first
+        page.browser.wait_for("(d => d[0] === d[1] && d[0] > %d)(%s)" % (faster, delays), what="both slower")
+        time.sleep(0.2)
+        delay = page.browser.evaluate(delays)
+        assert delay[0] == delay[1], "the pictures run at %s ms" % delay
+        page.browser.hold_click(*at_second(page, 250, 462))  # "Pause" on the second picture
+        time.sleep(0.5)
+        frames = both(page)[0]
+        time.sleep(0.6)
+        assert both(page)[0] == frames and frames[0] == frames[1], "paused: frames %s, then %s" % (frames, both(page)[0])
+        page.hold_click(320, 240)  # a click on the first picture ends the pause in both
+        deadline = time.time() + 5
+        while both(page)[0][0] <= frames[0] + 3:
+            assert time.time() < deadline, "the pause did not end"
+        now = both(page)[0]
+        assert now[0] == now[1], "after the pause: frames %s" % now
+        # A press on an end stays with its picture: "Membran" on the second leaves the first as it is.
+        page.browser.hold_click(*at_second(page, 530, 462))
+        page.browser.wait_for("%s === 'ff0080'" % pixel_of("canvas-2", 530, 466), what="Membran on the second picture")
+        assert both(page)[1][0] == golden("rest-none"), "the first picture changed with a press on the second's end"
+        # "Vergleich" again: the second picture goes, the first goes on.
+        page.click_element("comparison")
+        page.browser.wait_for("!document.getElementById('canvas-2') && Module.webLockstep.pictures.length === 1",
+                              what="the second picture gone")
+        number = page.browser.evaluate(FRAME_NUMBER)
+        page.browser.wait_for("%s > %d" % (FRAME_NUMBER, number + 5), what="the first picture going on alone")
+
+
+def pixel_of(canvas_id, x, y):
+    return ("(() => { const d = document.getElementById('%s').getContext('2d').getImageData(%d, %d, 1, 1).data;"
+            " return [d[0], d[1], d[2]].map(v => v.toString(16).padStart(2, '0')).join(''); })()" % (canvas_id, x, y))
+
+
+@test
+def stepping_back_ten_frames_shows_both_ten_frames_back_and_weiter_goes_on_in_both():
+    membrane, wall = run_hashes(MEMBRANE_RUN, 45), run_hashes(WALL_RUN, 45)
+    with program(**SIZE) as page:
+        push_against_membrane_and_wall(page)
+        follow_both(page, membrane, wall, 20)
+        page.click_element("freeze")
+        page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter'", what="standing still")
+        frames, hashes = both(page)
+        k = membrane.index(hashes[0], 12)
+        for back in range(1, 11):
+            page.click_element("back")
+            wanted = [[frames[0] - back] * 2, [membrane[k - back], wall[k - back]]]
+            deadline = time.time() + 5
+            while both(page) != wanted:
+                assert time.time() < deadline, "%d frames back: %s" % (back, both(page)[0])
+        page.click_element("freeze")  # "Weiter": both go on from the frame shown
+        follow_both(page, membrane, wall, 40)
+
+
+@test
+def a_link_with_vergleich_opens_both_pictures_at_its_frame():
+    membrane, wall = run_hashes(MEMBRANE_RUN, 45), run_hashes(WALL_RUN, 45)
+    with Page(suite.PROGRAM + "#ende=membran&quelle=rechts&vergleich=wand&bild=20", suite.ENGINE, **SIZE) as page:
+        deadline = time.time() + 10
+        while both_or_none(page) != [[20, 20], [membrane[19], wall[19]]]:
+            assert time.time() < deadline, "the link's frame 20 in both pictures: %s" % (both_or_none(page),)
+            time.sleep(0.05)
+        assert page.browser.evaluate("document.getElementById('comparison').getAttribute('aria-pressed')") == "true"
+        assert page.browser.evaluate("document.getElementById('comparison-end').value") == "wand"
+        page.click_element("back")
+        url = link_by_hand(page)
+        assert url.endswith("#ende=membran&quelle=rechts&bild=19&vergleich=wand"), url
+
+
+def both_or_none(page):
+    """`both`, or None while the second picture is not there yet."""
+    if not page.browser.evaluate("!!document.getElementById('canvas-2')"):
+        return None
+    return both(page)
+
+
+@test
+def the_graphs_the_data_and_the_text_for_screen_readers_hold_both_runs():
+    # Both runs as the headless program computes them: the membrane's, and the wall's with the same push.
+    shown = 40
+    first = headless_frames("ende=membran&quelle=rechts", shown)
+    second = headless_frames("ende=wand&quelle=rechts", shown)
+    with Page(suite.PROGRAM + "#ende=membran&quelle=rechts&vergleich=wand&bild=%d" % shown, suite.ENGINE, **SIZE) as page:
+        page.browser.evaluate(KEEP_DOWNLOADS)
+        page.browser.wait_for("Module.comparison.second() && %s === %d" % (FRAME_NUMBER, shown), what="both pictures")
+        page.click_element("graphs-button")
+        page.browser.wait_for("(g => g.zeitverlauf && g.zeitverlauf.frame === %d && g.zeitverlauf.comparedValues.length)"
+                              "(Module.graphsDrawn)" % shown, what="the graphs of both runs")
+        along, values, compared_along, compared_values = page.browser.evaluate(
+            "(g => [g.auslenkung.values, g.zeitverlauf.values, g.auslenkung.comparedValues, g.zeitverlauf.comparedValues])"
+            "(Module.graphsDrawn)")
+        close(along, first[shown], 1e-9, "the first picture's displacement along the row")
+        close(compared_along, second[shown], 1e-9, "the second picture's displacement along the row")
+        marked = 9
+        close(values, [first[n][marked] for n in range(1, shown + 1)], 1e-9, "the first picture's marked particle")
+        close(compared_values, [second[n][marked] for n in range(1, shown + 1)], 1e-9, "the second picture's marked particle")
+        _, data = download(page, "save-data", 1)
+        lines = data[3:].decode("utf-8").split("\r\n")
+        header, rows = lines[0].split(";"), [line.split(";") for line in lines[1:] if line]
+        columns = len(first[shown])
+        assert header[1 + columns] == "Vergleich (Wand): Teilchen 0 (Quelle) in Pixel", header[1 + columns]
+        for row in rows:
+            numbers = [float(cell.replace(",", ".")) for cell in row[1:]]
+            close(numbers, first[int(row[0])] + second[int(row[0])], 0.00005 + 1e-9, "the CSV's frame %s" % row[0])
+        page.browser.wait_for("document.getElementById('picture-description').textContent.includes('Zweites Bild')",
+                              what="the text for screen readers")
+        text = page.browser.evaluate("document.getElementById('picture-description').textContent")
+        assert "Erstes Bild: Bild 40." in text and "Schallempfänger rechts: Membran" in text, text
+        assert text.index("Schallempfänger rechts: Wand") > text.index("Zweites Bild"), text
+        assert page.browser.evaluate("document.getElementById('canvas-2').getAttribute('aria-describedby')") == \
+            "picture-description"
