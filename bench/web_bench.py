@@ -7,7 +7,10 @@ pictures per second at the frame delays 1, 2, 4 and 32 ms (a sine against the wa
 time of all the browser's processes (and of the page's own process) for an empty page, the page
 animating at the default speed (and with the Diagramme panel open, in turns with it closed; and
 with the pointer moving over a graph, in turns with it moving as much beside the graphs),
-paused, standing still ("Standbild", after ten steps back), and hidden.
+paused, standing still ("Standbild", after ten steps back), and hidden. With "Vergleich" (two
+pictures in lockstep): the CPU of the page's processes with one picture and with two (in turns, in a
+window where both have their full size), and the frame numbers of both pictures read again and
+again over a minute at 1 ms and at 1024 ms, with each program's frames per second.
 Usage: web_bench.py BUILD_WEB_FOLDER [DESKTOP_BUILD_FOLDER [ENGINE,...]] (the desktop figures need
 Xvfb; the engines are chromium, firefox and webkit, all by default)."""
 
@@ -173,6 +176,40 @@ def print_pairs(page, first, firsts, second, seconds):
                               statistics.mean(differences), statistics.stdev(differences), len(differences)))
 
 
+def comparison_cost(page, pairs=4):
+    """Prints the CPU of the page's processes at the speed set with one picture and, in turns, with
+    "Vergleich" (two), their means and how many times one picture's the two cost."""
+    one, two = [], []
+    for _ in range(pairs):
+        for state in (one, two):
+            time.sleep(1)
+            state.append(cpu_over(page.browser)[1])
+            page.click_element("comparison")
+    print("%s, CPU of the page's processes with one picture %.1f %%, with two (Vergleich) %.1f %% of one core: "
+          "%.2f times (means of %d, in turns)" % (page.browser.name, statistics.mean(one), statistics.mean(two),
+                                                  statistics.mean(two) / statistics.mean(one), pairs))
+
+
+BOTH_FRAMES = "Module.webLockstep.pictures.map(picture => [picture.module._stepFrameNewest(), picture.module.webStats.waits])"
+
+
+def lockstep(page, delay, seconds=60):
+    """With two pictures: reads the frame numbers of both again and again over `seconds` and prints how
+    many readings, how far apart the numbers ever were, and the frames each program ran per second."""
+    readings, apart, start = 0, 0, time.time()
+    first = page.browser.evaluate(BOTH_FRAMES)
+    while time.time() - start < seconds:
+        frames = page.browser.evaluate(BOTH_FRAMES)
+        readings += 1
+        apart = max(apart, abs(frames[0][0] - frames[1][0]))
+        time.sleep(0.05)
+    elapsed = time.time() - start
+    print("%s, two pictures at %d ms over %.0f s: %d readings of both frame numbers, from %s to %s, at most %d apart; "
+          "%.1f and %.1f frames per second" % (page.browser.name, delay, elapsed, readings, [f[0] for f in first],
+                                               [f[0] for f in frames], apart, (frames[0][1] - first[0][1]) / elapsed,
+                                               (frames[1][1] - first[1][1]) / elapsed))
+
+
 def stats(page):
     return page.browser.evaluate("[Module.webStats.waits, Module.webStats.pictures || 0, Module.webStats.lastWaitMs, "
                                  "performance.now()]")
@@ -233,6 +270,14 @@ for engine in ENGINES:
                 time.sleep(1)
                 cpu_share(browser, "the page hidden at the fastest speed (1 ms)")
                 browser.set_hidden(False)
+    with Page("file://" + html, engine, width=1920, height=1080) as page:
+        page.type("ws")
+        time.sleep(1)
+        comparison_cost(page)
+    for delay in (1, 1024):
+        with Page("file://%s#ende=wand&quelle=sinus&ms=%d&vergleich=membran" % (html, delay), engine) as page:
+            page.browser.wait_for("!!Module.comparison.second()", what="the second picture")
+            lockstep(page, delay)
 
 if DESKTOP:
     here = os.path.dirname(os.path.abspath(__file__))

@@ -38,11 +38,13 @@ EM_JS(int, pageLinkFragment, (char* buffer, int size), {
 // the page's first picture (pageOwnEnd in page/scripts/comparison.js).
 EM_JS(int, pageOwnEnd, (), { return Module.pageOwnEnd ? Module.pageOwnEnd() : -1; });
 
-// The page's link, read into the program's own memory: one that does not fit is too long.
+// The page's link, read into the program's own memory: one that does not fit is too long. A second
+// picture's link is the page's own, made to catch up with the first: it has no limits.
 SceneLink readPageLink() {
-    static char fragment[MOST_LINK_CHARACTERS + 2];  // one byte more than a link may have, and the null
-    const int length = pageLinkFragment(fragment, sizeof fragment);
-    return readSceneLink(std::string_view(fragment, std::min<std::size_t>(length, sizeof fragment - 1)));
+    const LinkLimits limits = pageOwnEnd() >= 0 ? NO_LINK_LIMITS : LinkLimits{};
+    std::string fragment(std::min<std::size_t>(limits.characters, pageLinkFragment(nullptr, 0)) + 1, '\0');  // one byte more than a link may have
+    fragment.resize(std::min<std::size_t>(pageLinkFragment(fragment.data(), int(fragment.size() + 1)), fragment.size()));
+    return readSceneLink(fragment, limits);
 }
 
 // Plays the link, then runs frames until one ends the program; when the page asks to go on from

@@ -71,15 +71,15 @@ std::int64_t numberIn(std::string_view text) {
     return error == std::errc{} && end == text.data() + text.size() && n >= 0 ? n : -1;
 }
 
-// A whole number of frames from 1 to MOST_LINK_FRAMES, else 0.
-std::int32_t frameCount(std::string_view text) {
+// A whole number of frames from 1 to `most`, else 0.
+std::int32_t frameCount(std::string_view text, std::int32_t most) {
     const std::int64_t n = numberIn(text);
-    return n >= 1 && n <= MOST_LINK_FRAMES ? static_cast<std::int32_t>(n) : 0;
+    return n >= 1 && n <= most ? static_cast<std::int32_t>(n) : 0;
 }
 
 // One token of eingaben=, or false.
-bool readToken(std::string_view token, std::vector<FrameInput>& inputs) {
-    if (const std::int32_t n = frameCount(token)) {
+bool readToken(std::string_view token, std::vector<FrameInput>& inputs, const LinkLimits& limits) {
+    if (const std::int32_t n = frameCount(token, limits.frames)) {
         inputs.resize(inputs.size() + static_cast<std::size_t>(n));
         return true;
     }
@@ -97,15 +97,15 @@ bool readToken(std::string_view token, std::vector<FrameInput>& inputs) {
 }
 
 // The inputs eingaben= says; none, with `why` said, when they are not understood or too many.
-std::vector<FrameInput> readInputs(std::string_view text, std::string& why) {
+std::vector<FrameInput> readInputs(std::string_view text, std::string& why, const LinkLimits& limits) {
     std::vector<FrameInput> inputs;
     std::size_t given = 0;  // inputs other than frames without input
     for (std::size_t start = 0; why.empty() && start <= text.size();) {
         const std::size_t dot = std::min(text.find('.', start), text.size());
         const std::string_view token = text.substr(start, dot - start);
-        if (!readToken(token, inputs)) why = "nicht verstanden";
-        else if (!frameCount(token) && ++given > MOST_LINK_INPUTS) why = "zu viele Eingaben (höchstens " + std::to_string(MOST_LINK_INPUTS) + ")";
-        else if (inputs.size() > MOST_LINK_FRAMES) why = "zu viele Bilder (höchstens " + std::to_string(MOST_LINK_FRAMES) + ")";
+        if (!readToken(token, inputs, limits)) why = "nicht verstanden";
+        else if (!frameCount(token, limits.frames) && ++given > limits.inputs) why = "zu viele Eingaben (höchstens " + std::to_string(limits.inputs) + ")";
+        else if (inputs.size() > std::size_t(limits.frames)) why = "zu viele Bilder (höchstens " + std::to_string(limits.frames) + ")";
         start = dot + 1;
     }
     if (!why.empty()) inputs.clear();
@@ -194,10 +194,10 @@ std::string_view sourceName(DriveMode drive) {
     return {};
 }
 
-SceneLink readSceneLink(std::string_view fragment) {
+SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
     SceneLink link;
-    if (fragment.size() > MOST_LINK_CHARACTERS) {
-        link.notes.push_back("der Link ist zu lang (höchstens " + std::to_string(MOST_LINK_CHARACTERS) + " Zeichen)");
+    if (fragment.size() > limits.characters) {
+        link.notes.push_back("der Link ist zu lang (höchstens " + std::to_string(limits.characters) + " Zeichen)");
         return link;
     }
     ShortForm form;
@@ -226,17 +226,17 @@ SceneLink readSceneLink(std::string_view fragment) {
         } else if (name == "ms" && number <= SLOWEST_FRAME_DELAY_MS &&
                    speedStepsTo(static_cast<std::int32_t>(number), form.speedSteps)) {
             // the speed steps are set
-        } else if ((name == "halt" || name == "bild") && number > MOST_LINK_FRAMES) {
-            why = "zu weit (höchstens Bild " + std::to_string(MOST_LINK_FRAMES) + ")";
-        } else if ((name == "halt" || name == "bild") && frameCount(value)) {
-            link.standAt = frameCount(value);
+        } else if ((name == "halt" || name == "bild") && number > limits.frames) {
+            why = "zu weit (höchstens Bild " + std::to_string(limits.frames) + ")";
+        } else if ((name == "halt" || name == "bild") && frameCount(value, limits.frames)) {
+            link.standAt = frameCount(value, limits.frames);
             link.standAtOnce = name == "bild";
         } else if (name == "teilchen" && number >= 0 && number < CHAIN_CAPACITY) {
             link.secondParticle = static_cast<std::int32_t>(number);
         } else if (name == "vergleich" && named(ENDS, value)) {
             link.comparedEnd = named(ENDS, value)->barrier;
         } else if (name == "eingaben") {
-            sequence = readInputs(value, why);
+            sequence = readInputs(value, why, limits);
             hasSequence = why.empty();
         } else {
             why = "nicht verstanden";

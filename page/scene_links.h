@@ -32,6 +32,14 @@
 constexpr std::int32_t MOST_LINK_FRAMES = 100000;
 constexpr std::size_t MOST_LINK_INPUTS = 300;
 constexpr std::size_t MOST_LINK_CHARACTERS = 4000;
+struct LinkLimits {
+    std::int32_t frames = MOST_LINK_FRAMES;
+    std::size_t inputs = MOST_LINK_INPUTS;
+    std::size_t characters = MOST_LINK_CHARACTERS;
+};
+// A link the page makes for itself: the second picture's, which catches up with the first however
+// long that has run.
+constexpr LinkLimits NO_LINK_LIMITS = {INT32_MAX, SIZE_MAX, SIZE_MAX};
 
 struct SceneLink {
     std::vector<FrameInput> inputs;  // the inputs of frames 1, 2, ...
@@ -50,8 +58,8 @@ std::string_view sourceName(DriveMode drive);
 // in `notes`: a pair not understood or beyond the limits above, a name given again (the first
 // applies; halt and bild count as one), the short form beside eingaben= (which applies), and a
 // frame to stand still at that the link's own inputs pass (the frame of their last input applies).
-// A link longer than MOST_LINK_CHARACTERS applies nothing.
-SceneLink readSceneLink(std::string_view fragment);
+// A link longer than its limit of characters applies nothing.
+SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits = {});
 
 // The fragment of a link to the scene that `inputs` (frames 1 on) make: the short form where it
 // says exactly these inputs, else eingaben=; with bild=N when `standingAt` is a frame N,

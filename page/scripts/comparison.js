@@ -19,12 +19,13 @@
   const CONTROLS = `
     <button id="comparison" type="button" aria-pressed="false"
             title="Ein zweites Bild mit einem anderen Schallempfänger daneben, im Gleichschritt">Vergleich</button>
-    <label title="Der Schallempfänger des zweiten Bilds">Vergleich mit:
+    <label id="comparison-choice" title="Der Schallempfänger des zweiten Bilds" hidden>Vergleich mit:
       <select id="comparison-end"><option value="ohne">ohne</option><option value="membran">Membran</option>
       <option value="wand">Wand</option></select></label>`;
   document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
-  document.getElementById("freeze").insertAdjacentHTML("afterend", CONTROLS);
+  document.getElementById("steps").insertAdjacentHTML("afterend", CONTROLS);
   const button = document.getElementById("comparison"), select = document.getElementById("comparison-end");
+  const choice = document.getElementById("comparison-choice");  // shown with the second picture: the toolbar stays short without
 
   let wanted = false;     // the second picture is asked for
   let second = null;      // its program's module, while it is on the page
@@ -111,6 +112,7 @@
   const show = now => {
     wanted = now;
     button.setAttribute("aria-pressed", String(now));
+    choice.hidden = !now;
     if (!now) return stop();
     chooseDefault();
     if (!second) startWhenBetweenFrames();
@@ -121,7 +123,6 @@
     if (second) stop();
     startWhenBetweenFrames();
   });
-  select.addEventListener("focus", chooseDefault);
 
   // -- Where the pictures stand: the first picture's area (after the panel's part, panel.js) is
   // asked for both, side by side or one above the other, whichever gives each the larger whole

@@ -51,6 +51,7 @@
   const me = {module: Module, arrived: null};  // arrived: goes on from this picture's wait that has ended
   lockstep.pictures.push(me);
   const first = () => lockstep.pictures[0] === me;
+  const listening = () => lockstep.pictures.filter(picture => picture.canvas);  // those whose program has started
   // Every listener of this picture goes with it when it leaves the page.
   const leaving = new AbortController(), own = {signal: leaving.signal};
 
@@ -139,7 +140,10 @@
     for (const hook of Module.webOnWait) hook();
     if (ms >= FRAME_MS) presentNow();
     return new Promise(resolve => {
-      let left, deadline = forInput ? performance.now() + ms : deadlineAfter(ms), done = false;
+      // A further picture's wait ends with the first's, which takes as long (the programs take the
+      // same waits), so only the first measures the time: two would take the browser's turns twice.
+      const now = performance.now();
+      let left, deadline = !first() ? now : forInput ? now + ms : deadlineAfter(ms), done = false;
       const finish = () => {
         if (done) return;
         done = true;
@@ -420,7 +424,7 @@
         const point = Module._webPicturePoint(x, y);
         pressStays = point >= 0 && Module.webPressStays(point & 0xFFFF, point >> 16);
       }
-      for (const picture of pressStays ? [me] : lockstep.pictures) picture.pointer(x, y, buttons, tap);
+      for (const picture of pressStays ? [me] : listening()) picture.pointer(x, y, buttons, tap);
       if (!buttons) pressStays = false;
     };
     me.pointer = (x, y, buttons, tap) => {
@@ -453,7 +457,7 @@
       }, own);
     canvas.addEventListener("pointerleave", event => {
       if (event.pointerType !== "mouse") return;
-      for (const picture of pressStays ? [me] : lockstep.pictures) picture.pointerLeft();
+      for (const picture of pressStays ? [me] : listening()) picture.pointerLeft();
     }, own);
     canvas.addEventListener("contextmenu", event => event.preventDefault(), own);
     window.addEventListener("focus", () => setActive(true), own);

@@ -164,6 +164,15 @@ TEST(SceneLinks, TheSecondPictureKeepsItsEndAndTakesEveryOtherInputOfTheFirst) {
         playSceneLink(p.program, readSceneLink(sceneLinkOf(withoutEndChoices({key('m'), key('r')}), frame)));
         EXPECT_EQ(p.shown(), picture) << "frame " << frame;
     }
+    // It catches up with a first picture that has run longer, and taken more inputs, than a link may say.
+    std::vector<FrameInput> longRun(MOST_LINK_FRAMES, none);
+    for (std::size_t f = 0; f <= MOST_LINK_INPUTS; ++f) longRun[f * 7] = key('r');
+    const std::string fragment = sceneLinkOf(longRun, MOST_LINK_FRAMES + 1);
+    EXPECT_FALSE(readSceneLink(fragment).notes.empty());
+    const SceneLink caughtUp = readSceneLink(fragment, NO_LINK_LIMITS);
+    EXPECT_TRUE(caughtUp.notes.empty()) << caughtUp.notes.front();
+    EXPECT_EQ(caughtUp.inputs, std::vector<FrameInput>(longRun.begin(), longRun.begin() + 7 * MOST_LINK_INPUTS + 1));
+    EXPECT_EQ(caughtUp.standAt, MOST_LINK_FRAMES + 1);
 }
 
 TEST(SceneLinks, FramesOlderThanTheKeptOnesAreNotDrawnYetEveryKeptPictureIsTheSame) {

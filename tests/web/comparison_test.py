@@ -131,6 +131,18 @@ def a_change_of_speed_and_a_pause_on_either_picture_act_on_both():
         page.browser.hold_click(*at_second(page, 530, 462))
         page.browser.wait_for("%s === 'ff0080'" % pixel_of("canvas-2", 530, 466), what="Membran on the second picture")
         assert both(page)[1][0] == golden("rest-none"), "the first picture changed with a press on the second's end"
+        # The end of the program ends both; "Neu starten" starts both afresh, the second with its end.
+        page.browser.evaluate("Module.webCanvas.focus()")
+        page.type("e")
+        page.browser.wait_for("!document.getElementById('ended').hidden && "
+                              "document.getElementById('canvas-2').classList.contains('ended')", what="both ended")
+        page.click_element("restart")
+        deadline = time.time() + 10
+        while (both_or_none(page) or [None, None])[1] != [golden("rest-none"), golden("rest-wall")]:
+            assert time.time() < deadline, "both started afresh: %s" % (both_or_none(page),)
+            time.sleep(0.05)
+        frames = both(page)[0]
+        assert frames[0] == frames[1], "started afresh: frames %s" % frames
         # "Vergleich" again: the second picture goes, the first goes on.
         page.click_element("comparison")
         page.browser.wait_for("!document.getElementById('canvas-2') && Module.webLockstep.pictures.length === 1",
