@@ -147,8 +147,9 @@
     return areas[0];
   };
 
-  // For the other tools: the programs of the pictures that run together, the first first; the end
-  // the second picture has (-1 for none), and the end to compare with, shown at once (for a link).
+  // For the other tools: the programs of the pictures that run together, the first first; the
+  // second's, once it runs in lockstep (else null); the end chosen for it (-1 while it is not
+  // asked for), for links; and `open`, which shows it with the end a link asks for.
   Module.comparison = {
     pictures: () => caughtUp ? [Module, second] : [Module],
     second: () => caughtUp ? second : null,

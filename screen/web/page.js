@@ -199,18 +199,33 @@
   // -- Pictures. A changed picture is put on the canvas at the browser's next animation frame, so
   // fast speeds do not draw pictures nobody sees; the backend puts only the rows that changed.
   // A wait as long as an animation frame or longer puts the picture on the canvas at once instead:
-  // that spares the browser the animation frame.
+  // that spares the browser the animation frame. Pictures in lockstep at the fastest speeds (waits
+  // of TIMER_FLOOR_MS and less, 250 frames a second and more, where each picture shown is some
+  // frames on from the one before anyway) are put on their canvases at every second animation
+  // frame, all at the same one: two canvases changed at every animation frame took WebKitGTK's
+  // page most of its time, and its programs ran a third of their frames.
   let canvas, context, frameRequest = 0;
   Module.webPictureChanged = () => {
     if (framePending) return;
     framePending = true;
     pendingSinceMs = performance.now();
-    frameRequest = requestAnimationFrame(() => {
-      framePending = false;
-      present();
+    frameRequest = requestAnimationFrame(function presentAt(time) {
+      if (time !== lockstep.frameTime) {  // the first picture called at this animation frame
+        lockstep.frameTime = time;
+        lockstep.oddFrame = !lockstep.oddFrame;
+      }
       const waiting = afterFrame;
       afterFrame = [];
-      for (const then of waiting) then();
+      if (lockstep.pictures.length > 1 && stats.lastWaitMs <= TIMER_FLOOR_MS && lockstep.oddFrame) {
+        pendingSinceMs = performance.now();
+        frameRequest = requestAnimationFrame(presentAt);
+      } else {
+        framePending = false;
+        present();
+      }
+      // After every picture of this animation frame: a program that went on at once could show a
+      // later frame in the pictures that come after.
+      for (const then of waiting) shortTurn(then);
     });
   };
   const presentNow = () => {
