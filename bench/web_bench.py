@@ -190,7 +190,7 @@ def comparison_cost(page, pairs=4):
                                                   statistics.mean(two) / statistics.mean(one), pairs))
 
 
-BOTH_FRAMES = "Module.webLockstep.pictures.map(picture => [picture.module._stepFrameNewest(), picture.module.webStats.waits])"
+BOTH_FRAMES = "Module.webLockstep.pictures.map(picture => picture.module._stepFrameNewest())"
 
 
 def lockstep(page, delay, seconds=60):
@@ -201,13 +201,12 @@ def lockstep(page, delay, seconds=60):
     while time.time() - start < seconds:
         frames = page.browser.evaluate(BOTH_FRAMES)
         readings += 1
-        apart = max(apart, abs(frames[0][0] - frames[1][0]))
+        apart = max(apart, abs(frames[0] - frames[1]))
         time.sleep(0.05)
     elapsed = time.time() - start
     print("%s, two pictures at %d ms over %.0f s: %d readings of both frame numbers, from %s to %s, at most %d apart; "
-          "%.1f and %.1f frames per second" % (page.browser.name, delay, elapsed, readings, [f[0] for f in first],
-                                               [f[0] for f in frames], apart, (frames[0][1] - first[0][1]) / elapsed,
-                                               (frames[1][1] - first[1][1]) / elapsed))
+          "%.1f and %.1f frames per second" % (page.browser.name, delay, elapsed, readings, first, frames, apart,
+                                               (frames[0] - first[0]) / elapsed, (frames[1] - first[1]) / elapsed))
 
 
 def stats(page):

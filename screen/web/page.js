@@ -202,8 +202,9 @@
   // that spares the browser the animation frame. Pictures in lockstep at the fastest speeds (waits
   // of TIMER_FLOOR_MS and less, 250 frames a second and more, where each picture shown is some
   // frames on from the one before anyway) are put on their canvases at every second animation
-  // frame, all at the same one: two canvases changed at every animation frame took WebKitGTK's
-  // page most of its time, and its programs ran a third of their frames.
+  // frame, all at the same one: two canvases changed at every animation frame kept WebKitGTK's
+  // page thread so busy that at 1 ms its programs ran 40 % of the desktop program's frames (57 %
+  // now, as many as one picture; doc/performance.md).
   let canvas, context, frameRequest = 0;
   Module.webPictureChanged = () => {
     if (framePending) return;
