@@ -127,6 +127,17 @@ def a_change_of_speed_and_a_pause_on_either_picture_act_on_both():
             assert time.time() < deadline, "the pause did not end"
         now = both(page)[0]
         assert now[0] == now[1], "after the pause: frames %s" % now
+        # The info screen, asked for on the second picture, stands over both until a key.
+        page.browser.hold_click(*at_second(page, 627, 439))
+        time.sleep(0.5)
+        frames, pictures = both(page)
+        assert golden("rest-none") not in pictures and golden("rest-wall") not in pictures, "no info screen in both"
+        time.sleep(0.6)
+        assert both(page)[0] == frames, "frames ran under the info screen: %s, then %s" % (frames, both(page)[0])
+        page.type("x")
+        deadline = time.time() + 5
+        while both(page)[1] != [golden("rest-none"), golden("rest-wall")]:
+            assert time.time() < deadline, "the info screen did not end in both"
         # A press on an end stays with its picture: "Membran" on the second leaves the first as it is.
         page.browser.hold_click(*at_second(page, 530, 462))
         page.browser.wait_for("%s === 'ff0080'" % pixel_of("canvas-2", 530, 466), what="Membran on the second picture")
