@@ -47,10 +47,10 @@
   // (a click that ends a pause, or a key on the info screen, reaches both: else one would go on
   // while the other waits).
   const pressStays = program => (x, y) => program._pageBetweenFrames() && program._pageChoosesEndAt(x, y) !== 0;
-  const keyStays = program => key => key.length === 1 && program._pageBetweenFrames() &&
+  const standInKey = program => key => key.length === 1 && program._pageBetweenFrames() &&
                                      program._pageChoosesEndByKey(key.charCodeAt(0)) ? STAND_IN_KEY : "";
   Module.webPressStays = pressStays(Module);
-  Module.webKeyStays = keyStays(Module);
+  Module.webStandInKey = standInKey(Module);
 
   // Starts the second program; it plays the first's kept frames when it starts, and the first
   // waits for it. Only between two frames of the first: inside one (paused, the info screen) its
@@ -84,7 +84,7 @@
   // At the second program's first wait: it stands where the first stands.
   const joined = () => {
     second.webPressStays = pressStays(second);
-    second.webKeyStays = keyStays(second);
+    second.webStandInKey = standInKey(second);
     if (Module.stepping.frozen()) {
       second.webStandStill(true, false);
       second._stepShowFrame(Module._stepFrameShown());

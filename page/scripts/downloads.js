@@ -63,7 +63,7 @@
     for (const frame of frames) {
       const cells = [frame.number];
       for (const run of runs) {
-        const f = run.read(frame.number);
+        const f = run === keptFrames ? frame : run.read(frame.number);
         for (let i = 0; i <= lastIndex; i++) cells.push(f && i <= f.lastIndex ? keptFrames.german(f.u[i], 4) : "");
       }
       lines.push(cells.join(";"));

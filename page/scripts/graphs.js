@@ -204,7 +204,10 @@
       record: view => {
         const series = () => keptFrames.between(view.series.first, Math.min(view.series.last, view.newest));
         const of = i => series().map(f => i >= 0 && i <= f.lastIndex ? f.u[i] : null);
-        const compared = () => view.compared ? series().map(f => (g => g ? g.u[view.marked] : null)(view.compared.at(f.number))) : [];
+        const compared = () => !view.compared ? [] : series().map(f => {
+          const other = view.compared.at(f.number);
+          return other ? other.u[view.marked] : null;
+        });
         return {get frames() { return series().map(f => f.number); }, get values() { return of(view.marked); },
                 second: marks.second, get secondValues() { return of(marks.second); },
                 get comparedValues() { return compared(); }};

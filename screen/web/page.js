@@ -28,7 +28,7 @@
 // | webCanvas, webStats                  | tools   | the canvas; counts for the benchmarks and tests                |
 // | webLockstep                          | maker   | the pictures that run in lockstep (see below); given or made   |
 // | webCanvasElement                     | maker   | given to a further picture: its canvas, placed in the page     |
-// | webKeyStays(key), webPressStays(x, y)| tools   | set by a tool: an input that stays with its own picture        |
+// | webStandInKey, webPressStays         | tools   | set by a tool: an input that stays with its own picture        |
 // | webLeave()                           | maker   | takes a further picture out of the lockstep and off the page   |
 // | instantiateWasm(imports, receive)    | startup | Emscripten's: starts the WebAssembly embedded in the page      |
 //
@@ -38,7 +38,7 @@
 // when each of them has come to its wait and seen it end, and an input made on any picture or typed
 // on the page reaches all of them in the same event, except what a tool says stays with its own
 // picture: a press for which webPressStays(x, y) (picture pixels) is true, and a key for which
-// webKeyStays(key) names a stand-in, a key the other pictures get instead (so that their queues of
+// webStandInKey(key) names a stand-in, a key the other pictures get instead (so that their queues of
 // keys stay in step). The first picture has the page's toolbar and #canvas; a
 // further one is given its canvas (webCanvasElement) and the part of the window it stands in (its
 // own webPictureArea), and leaves with webLeave.
@@ -419,7 +419,7 @@
       const typing = event.getModifierState("AltGraph");
       if (!typing && (event.ctrlKey || event.metaKey || (event.altKey && event.key !== "Enter"))) return;
       const focused = lockstep.pictures.find(picture => picture.canvas === document.activeElement);
-      const standIn = Module.webKeyStays ? Module.webKeyStays(event.key) : "";
+      const standIn = Module.webStandInKey ? Module.webStandInKey(event.key) : "";
       setActive(true);
       stringToUTF8(standIn && (focused || lockstep.pictures[0]) !== me ? standIn : event.key, keyName, size);
       if (Module._webKeyDown(keyName)) event.preventDefault();

@@ -7,7 +7,7 @@ import time
 import suite
 from program_page import Page, element_rect
 from suite import FRAME_NUMBER, golden, link_by_hand, program, run_hashes, test
-from teaching_tools_test import KEEP_DOWNLOADS, close, download, headless_frames
+from teaching_tools_test import KEEP_DOWNLOADS, KEEP_NEWS, close, download, headless_frames
 
 SIZE = {"width": 1920, "height": 1080}  # a projector: both pictures at full size side by side
 
@@ -84,6 +84,7 @@ MEMBRANE_RUN, WALL_RUN = "membrane-push-right", "wall-push-right"  # each: the e
 def both_pictures_show_what_the_program_alone_shows_for_each_end_in_the_same_frames():
     membrane, wall = run_hashes(MEMBRANE_RUN, 45), run_hashes(WALL_RUN, 45)
     with program(**SIZE) as page:
+        page.browser.evaluate(KEEP_NEWS)
         push_against_membrane_and_wall(page)
         k, number = follow_both(page, membrane, wall, 30)
         page.click_element("freeze")
@@ -99,6 +100,11 @@ def both_pictures_show_what_the_program_alone_shows_for_each_end_in_the_same_fra
             deadline = time.time() + 5
             while both(page) != wanted:
                 assert time.time() < deadline, "%d frames back: %s" % (back, both(page)[0])
+        # The live region for screen readers told what happened at each end.
+        page.browser.wait_for("news.map(n => n[1]).join(' ').includes('Im Vergleichsbild: Die Welle erreicht die Wand')",
+                              what="the second picture's end told")
+        told = " ".join(text for _, text in page.browser.evaluate("news"))
+        assert "Die Welle erreicht die Membran" in told, told
 
 
 @test
@@ -183,6 +189,15 @@ def stepping_back_ten_frames_shows_both_ten_frames_back_and_weiter_goes_on_in_bo
             deadline = time.time() + 5
             while both(page) != wanted:
                 assert time.time() < deadline, "%d frames back: %s" % (back, both(page)[0])
+        page.browser.evaluate("document.getElementById('timeline').focus()")
+        page.browser.key("Home")  # the slider's key: the oldest frame, in both
+        deadline = time.time() + 5
+        while both(page) != [[1, 1], [golden("rest-none"), golden("rest-wall")]]:
+            assert time.time() < deadline, "the oldest frame: %s" % (both(page)[0],)
+        page.browser.key("End")
+        deadline = time.time() + 5
+        while both(page) != [frames, hashes]:
+            assert time.time() < deadline, "the newest frame: %s" % (both(page)[0],)
         page.click_element("freeze")  # "Weiter": both go on from the frame shown
         follow_both(page, membrane, wall, 40)
 
