@@ -5,12 +5,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "screen/row_marks.h"
 #include "screen/screen.h"
 
 // A key string enters the queue (at most 15 wait; the oldest is dropped) and keyPosted is set.
 void queueKey(const std::string& keyString);
+// The keys queued and not yet polled, oldest first, and whether keyPosted is set: a window that
+// starts a program in step with another gives it the other's (replaceKeyQueue), so that both take
+// the same keys in the same frames.
+struct KeyQueueCopy {
+    std::vector<std::string> keys;
+    bool posted = false;
+};
+KeyQueueCopy copyKeyQueue();
+void replaceKeyQueue(const KeyQueueCopy& copy);
 // The pointer is over the client area at (x, y).
 void pointerMoved(int x, int y);
 // The pointer has left the client area.

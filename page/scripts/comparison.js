@@ -67,11 +67,11 @@
     Module.webCanvas.after(canvas);
     const end = keptFrames.barrierNumber(select.value);
     caughtUp = false;
-    second = {
+    const instance = second = {
       print: Module.print, printErr: Module.printErr, onAbort: Module.onAbort,
       secondPicture: true, webLockstep: Module.webLockstep, webCanvasElement: canvas,
-      webOnWait: [() => {
-        if (!caughtUp) caughtUp = joined();
+      webOnWait: [() => {  // one that left before it came this far joins nothing
+        if (!caughtUp && second === instance) caughtUp = joined();
       }],
       webOnPicture: [], webOnEnd: [],
       webPictureArea: () => areas ? areas[1] : [0, 0, 1, 1],
@@ -81,10 +81,17 @@
     window.startProgram(second);  // the module factory (page.html); the object above becomes its Module
     Module.webPlacePicture();
   };
-  // At the second program's first wait: it stands where the first stands.
+  // At the second program's first wait, its frames caught up with the first's: it stands where the
+  // first stands, and the keys the first has not yet taken are its own too (a key typed before it
+  // listened, or taken by the first only in its next frame), those that choose the end as the
+  // stand-in.
   const joined = () => {
     second.webPressStays = pressStays(second);
     second.webStandInKey = standInKey(second);
+    const keys = Module.webKeyQueue();  // 1 or 0, then each key as its length and its bytes
+    for (let at = 1; at < keys.length; at += 1 + keys[at])
+      if (keys[at] === 1 && Module._pageChoosesEndByKey(keys[at + 1])) keys[at + 1] = STAND_IN_KEY.charCodeAt(0);
+    second.webReplaceKeyQueue(keys);
     if (Module.stepping.frozen()) {
       second.webStandStill(true, false);
       second._stepShowFrame(Module._stepFrameShown());
@@ -99,10 +106,21 @@
     caughtUp = false;
     Module.webPlacePicture();
   };
+  // The second program comes at the first of the first's waits after a frame, which it pairs
+  // with its own whole wait after the frames it caught up with (the facility splits a long wait
+  // into several), or at once while time stands still (going on ends that wait in both).
   const startWhenBetweenFrames = () => {
     if (wanted && !second && Module._pageBetweenFrames()) start();
   };
-  (Module.webOnWait = Module.webOnWait || []).push(startWhenBetweenFrames);
+  let frameAtLastWait = -1;
+  (Module.webOnWait = Module.webOnWait || []).push(() => {
+    const frame = Module._stepFrameNewest();
+    if (frame !== frameAtLastWait) startWhenBetweenFrames();
+    frameAtLastWait = frame;
+  });
+  const startSoon = () => {
+    if (Module.webTimeStandsStill()) startWhenBetweenFrames();
+  };
   // A fresh start of the program ("Neu starten"): the second picture comes again once the first
   // has played its link.
   (Module.webOnEnd = Module.webOnEnd || []).push(ended => {
@@ -115,13 +133,17 @@
     choice.hidden = !now;
     if (!now) return stop();
     chooseDefault();
-    if (!second) startWhenBetweenFrames();
+    startSoon();
   };
   button.addEventListener("click", () => show(!wanted));
+  // A key typed on the select is the select's (an initial picks its entry, the arrows move), as
+  // Enter and Space are a button's: else the programs would take it, and "w" typed to compare
+  // with the wall would put the wall into the first picture too.
+  select.addEventListener("keydown", event => event.stopPropagation());
   select.addEventListener("change", () => {
     chosen = true;
-    if (second) stop();
-    startWhenBetweenFrames();
+    stop();
+    startSoon();
   });
 
   // -- Where the pictures stand: the first picture's area (after the panel's part, panel.js) is

@@ -30,6 +30,7 @@
 // | webCanvasElement                     | maker   | given to a further picture: its canvas, placed in the page     |
 // | webStandInKey, webPressStays         | tools   | set by a tool: an input that stays with its own picture        |
 // | webLeave()                           | maker   | takes a further picture out of the lockstep and off the page   |
+// | webKeyQueue(), webReplaceKeyQueue(b) | maker   | the keys not yet taken, as bytes; the queue made anew from them |
 // | instantiateWasm(imports, receive)    | startup | Emscripten's: starts the WebAssembly embedded in the page      |
 //
 // Pictures in lockstep. A page may show several programs at once, each an instance of this module
@@ -188,6 +189,16 @@
     const waiting = lockstep.pictures.map(picture => picture.arrived);
     for (const picture of lockstep.pictures) picture.arrived = null;
     for (const goOn of waiting) goOn();
+  };
+  // The program's keys not yet taken as bytes (webKeyQueue in web_window.cpp), and its queue made
+  // anew from such bytes: a further picture that joins the lockstep takes over the others' keys.
+  Module.webKeyQueue = () => {
+    const size = Module._webKeyQueue(), at = Module._webKeyQueueBytes();
+    return HEAPU8.slice(at, at + size);
+  };
+  Module.webReplaceKeyQueue = bytes => {
+    HEAPU8.set(bytes, Module._webKeyQueueRoom(bytes.length));
+    Module._webReplaceKeyQueue();
   };
   Module.webLeave = () => {
     leaving.abort();

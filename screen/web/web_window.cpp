@@ -6,6 +6,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -79,6 +80,7 @@ struct Backend {
     std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
     Viewport picture{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};  // the canvas's size in device pixels, at (0, 0)
     int held = 0;  // the buttons held, as last reported
+    std::vector<unsigned char> keyQueueBytes;  // the key queue handed to or from the page (webKeyQueue)
 };
 
 Backend backend;
@@ -160,6 +162,35 @@ EMSCRIPTEN_KEEPALIVE void webPointerLeft() { pointerLeft(); }
 EMSCRIPTEN_KEEPALIVE int webPicturePoint(int x, int y) {
     int px, py;
     return pagePoint(backend.picture, x, y, px, py) ? py * 65536 + px : -1;
+}
+
+// The key queue as bytes (copyKeyQueue), for a page that starts a program in step with this one:
+// 1 or 0 for keyPosted, then each key string queued, oldest first, as its length and its bytes, in
+// a buffer at webKeyQueueBytes() that the next call overwrites. Returns their number.
+EMSCRIPTEN_KEEPALIVE int webKeyQueue() {
+    const KeyQueueCopy copy = copyKeyQueue();
+    backend.keyQueueBytes.assign(1, copy.posted);
+    for (const std::string& key : copy.keys) {
+        backend.keyQueueBytes.push_back(static_cast<unsigned char>(key.size()));
+        backend.keyQueueBytes.insert(backend.keyQueueBytes.end(), key.begin(), key.end());
+    }
+    return static_cast<int>(backend.keyQueueBytes.size());
+}
+EMSCRIPTEN_KEEPALIVE unsigned char* webKeyQueueBytes() { return backend.keyQueueBytes.data(); }
+
+// Room for `size` bytes of such a key queue, at the address returned: the page writes them there,
+// then webReplaceKeyQueue makes the key queue anew as they say.
+EMSCRIPTEN_KEEPALIVE unsigned char* webKeyQueueRoom(int size) {
+    backend.keyQueueBytes.assign(static_cast<std::size_t>(std::max(size, 1)), 0);
+    return backend.keyQueueBytes.data();
+}
+EMSCRIPTEN_KEEPALIVE void webReplaceKeyQueue() {
+    const std::vector<unsigned char>& bytes = backend.keyQueueBytes;
+    KeyQueueCopy copy{{}, bytes[0] != 0};
+    for (std::size_t at = 1; at < bytes.size() && at + 1 + bytes[at] <= bytes.size(); at += 1 + bytes[at])
+        copy.keys.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(at + 1 + bytes[at]));
+    replaceKeyQueue(copy);
 }
 
 // The page got or lost the keyboard's focus (or a press on the picture brought the user back).

@@ -2,9 +2,14 @@
 same frames. Each picture must show exactly what the program alone shows with its end (the pinned
 runs of a push against the membrane and against the wall), both with the same frame number."""
 
+import base64
+import os
+import subprocess
 import time
+import urllib.parse
 
 import suite
+from pictures import png_hash
 from program_page import Page, element_rect
 from suite import FRAME_NUMBER, golden, link_by_hand, program, run_hashes, test
 from teaching_tools_test import KEEP_DOWNLOADS, KEEP_NEWS, close, download, headless_frames
@@ -259,3 +264,103 @@ def the_graphs_the_data_and_the_text_for_screen_readers_hold_both_runs():
         assert text.index("Schallempfänger rechts: Wand") > text.index("Zweites Bild"), text
         assert page.browser.evaluate("document.getElementById('canvas-2').getAttribute('aria-describedby')") == \
             "picture-description"
+
+
+# -- Every setting of the comparison, changed at every moment the program can be in, leaves both
+# pictures in lockstep: the same frame number in both, each exactly what the program alone shows
+# with its end and the inputs given (the headless program's picture, tests/tools/scene_picture.cpp).
+
+INFO_BUTTON, PAUSE_BUTTON = (627, 439), (250, 462)
+
+# How a user brings the program into each moment, and out of it again (a key or a click on the
+# first picture, or the toolbar).
+MOMENTS = {
+    "at rest": (lambda page: None, lambda page: None),
+    "running": (lambda page: on_first(page).type("s"), lambda page: None),
+    "standing still": (lambda page: toggle_freeze(page, "Weiter"), lambda page: toggle_freeze(page, "Standbild")),
+    "paused": (lambda page: page.hold_click(*PAUSE_BUTTON), lambda page: page.hold_click(320, 240)),
+    "on the info screen": (lambda page: page.hold_click(*INFO_BUTTON), lambda page: on_first(page).type("x")),
+}
+SPEEDS_MS = (32, 1)
+END_INITIALS = {"ohne": "o", "membran": "m", "wand": "w"}  # typed on the select, they choose its entry
+
+
+def on_first(page):
+    """The page with the keyboard's focus on the first picture, as after a click on it."""
+    page.browser.evaluate("Module.webCanvas.focus()")
+    return page
+
+
+def toggle_freeze(page, label_after):
+    page.click_element("freeze")
+    page.browser.wait_for("document.getElementById('freeze').textContent === '%s'" % label_after, what=label_after)
+
+
+def choose_compared_end(page, end):
+    """Chooses the end of "Vergleich mit:" as a user does with the keyboard: the select focused, the
+    entry's initial typed."""
+    page.browser.evaluate("document.getElementById('comparison-end').focus()")
+    page.browser.key(END_INITIALS[end])
+    page.browser.wait_for("document.getElementById('comparison-end').value === '%s'" % end, what="Vergleich mit: " + end)
+
+
+def in_lockstep(page, seconds):
+    """Reads both pictures' frame numbers for `seconds`: each reading the same in both, and rising."""
+    readings, deadline = [], time.time() + seconds
+    while time.time() < deadline:
+        frames = both_or_none(page)
+        assert frames is not None and frames[0][0] == frames[0][1], "the pictures show frames %s" % (frames and frames[0],)
+        readings.append(frames[0][0])
+        time.sleep(0.05)
+    assert readings[-1] > readings[0], "the pictures stand at frame %d" % readings[0]
+
+
+def headless_picture(fragment, end, out):
+    """Writes to `out` the picture the headless program shows after the link's frames (with `end`,
+    as a second picture with that end driven by the link's inputs), and returns its hash."""
+    subprocess.run([os.path.join(suite.NATIVE_BUILD, "tests", "scene_picture"), fragment, out] + ([end] if end else []),
+                   check=True)
+    return png_hash(out)
+
+
+def each_shows_the_program_alone(page, end, what):
+    """Stands still, and checks that both show the frame the link to it names, each what the program
+    alone shows; a picture that differs is kept beside the expected one in the native build's tests
+    folder."""
+    toggle_freeze(page, "Weiter")
+    fragment = urllib.parse.unquote(link_by_hand(page).split("#", 1)[1])
+    number = int(urllib.parse.parse_qs(fragment)["bild"][0])
+    kept = os.path.join(suite.NATIVE_BUILD, "tests", "comparison-")
+    wanted = [[number, number], [headless_picture(fragment, None, kept + "canvas-expected.png"),
+                                 headless_picture(fragment, end, kept + "canvas-2-expected.png")]]
+    deadline = time.time() + 5
+    while both(page) != wanted:  # a picture comes to its canvas at the next animation frame
+        if time.time() > deadline:
+            for canvas in ("canvas", "canvas-2"):
+                shown = page.browser.evaluate("document.getElementById('%s').toDataURL()" % canvas)
+                with open(kept + canvas + "-actual.png", "wb") as file:
+                    file.write(base64.b64decode(shown.split(",", 1)[1]))
+            raise AssertionError("%s: the pictures at frames %s are not what the program alone shows at frame %d, the "
+                                 "second with %s, after %s (%s*-actual.png)" % (what, both(page)[0], number, end,
+                                                                                fragment, kept))
+        time.sleep(0.05)
+    toggle_freeze(page, "Standbild")
+
+
+@test
+def a_change_of_the_compared_end_at_any_moment_and_speed_keeps_both_pictures_in_lockstep():
+    for speed in SPEEDS_MS:
+        for moment, (enter, leave) in MOMENTS.items():
+            with Page(suite.PROGRAM + "#ende=membran&ms=%d" % speed, suite.ENGINE, **SIZE) as page:
+                page.click_element("comparison")
+                page.browser.wait_for("!!Module.comparison.second()", what="the second picture")
+                for end in ("ohne", "membran", "wand"):  # each a change: the first has the membrane, the second the wall
+                    what = "%d ms, %s, changed to %s" % (speed, moment, end)
+                    enter(page)
+                    choose_compared_end(page, end)
+                    time.sleep(0.2)  # a person's pause between two clicks: the program sees each release
+                    leave(page)
+                    page.browser.wait_for("!!Module.comparison.second()", what="the second picture again: " + what)
+                    on_first(page).type("r")
+                    in_lockstep(page, 1)
+                    each_shows_the_program_alone(page, end, what)

@@ -12,6 +12,10 @@ import websocket
 
 ENGINES = ("chromium", "firefox", "webkit")
 
+# Every browser started here (and its driver) sees the fonts of fonts.conf alone: the page's text
+# then has the same pixels whichever other fonts the machine has.
+os.environ["FONTCONFIG_FILE"] = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fonts.conf")
+
 
 def start(engine, width=1024, height=768, scale=1, xserver=None, **options):
     """A fresh browser of `engine` showing about:blank in a page area (viewport) of width x height
