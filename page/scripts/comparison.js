@@ -106,21 +106,22 @@
     caughtUp = false;
     Module.webPlacePicture();
   };
-  // The second program comes at the first of the first's waits after a frame, which it pairs
+  // The second program comes in the first of the first's waits after a frame, which it pairs
   // with its own whole wait after the frames it caught up with (the facility splits a long wait
   // into several), or at once while time stands still (going on ends that wait in both).
   const startWhenBetweenFrames = () => {
     if (wanted && !second && Module._pageBetweenFrames()) start();
   };
-  let frameAtLastWait = -1;
+  let frameAtLastWait = -1, inFrameWait = false;  // the first's wait in progress is the first after its frame
+  const startSoon = () => {
+    if (inFrameWait || Module.webTimeStandsStill()) startWhenBetweenFrames();
+  };
   (Module.webOnWait = Module.webOnWait || []).push(() => {
     const frame = Module._stepFrameNewest();
-    if (frame !== frameAtLastWait) startWhenBetweenFrames();
+    inFrameWait = frame !== frameAtLastWait;
     frameAtLastWait = frame;
+    startSoon();
   });
-  const startSoon = () => {
-    if (Module.webTimeStandsStill()) startWhenBetweenFrames();
-  };
   // A fresh start of the program ("Neu starten"): the second picture comes again once the first
   // has played its link.
   (Module.webOnEnd = Module.webOnEnd || []).push(ended => {
