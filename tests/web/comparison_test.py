@@ -304,6 +304,20 @@ def choose_compared_end(page, end):
     page.browser.wait_for("document.getElementById('comparison-end').value === '%s'" % end, what="Vergleich mit: " + end)
 
 
+def comparison_off_and_on(page):
+    """ "Vergleich" pressed twice: the second picture goes and comes again, with the end chosen."""
+    page.click_element("comparison")
+    page.browser.wait_for("!document.getElementById('canvas-2')", what="the second picture gone")
+    page.click_element("comparison")
+    return page.browser.evaluate("document.getElementById('comparison-end').value")
+
+
+# Each setting of the comparison, changed as a user does; each returns the end the second then has.
+CHANGES = [("changed to " + end, lambda page, end=end: choose_compared_end(page, end) or end)
+           for end in ("ohne", "membran", "wand")]  # each a change: the first has the membrane, the second the wall
+CHANGES.append(("switched off and on", comparison_off_and_on))
+
+
 def in_lockstep(page, seconds):
     """Reads both pictures' frame numbers for `seconds`: each reading the same in both, and rising."""
     readings, deadline = [], time.time() + seconds
@@ -348,16 +362,16 @@ def each_shows_the_program_alone(page, end, what):
 
 
 @test
-def a_change_of_the_compared_end_at_any_moment_and_speed_keeps_both_pictures_in_lockstep():
+def a_change_of_each_comparison_setting_at_any_moment_and_speed_keeps_both_pictures_in_lockstep():
     for speed in SPEEDS_MS:
         for moment, (enter, leave) in MOMENTS.items():
             with Page(suite.PROGRAM + "#ende=membran&ms=%d" % speed, suite.ENGINE, **SIZE) as page:
                 page.click_element("comparison")
                 page.browser.wait_for("!!Module.comparison.second()", what="the second picture")
-                for end in ("ohne", "membran", "wand"):  # each a change: the first has the membrane, the second the wall
-                    what = "%d ms, %s, changed to %s" % (speed, moment, end)
+                for change, make in CHANGES:
+                    what = "%d ms, %s, %s" % (speed, moment, change)
                     enter(page)
-                    choose_compared_end(page, end)
+                    end = make(page)
                     time.sleep(0.2)  # a person's pause between two clicks: the program sees each release
                     leave(page)
                     page.browser.wait_for("!!Module.comparison.second()", what="the second picture again: " + what)
