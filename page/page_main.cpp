@@ -92,6 +92,7 @@ EMSCRIPTEN_KEEPALIVE int stepFrameOldest() { return std::min(stepping.kept.oldes
 EMSCRIPTEN_KEEPALIVE int stepFrameNewest() { return stepping.kept.newest; }
 EMSCRIPTEN_KEEPALIVE void stepShowFrame(int number) { showFrame(program, stepping, number); }
 EMSCRIPTEN_KEEPALIVE int stepGoOn() { return goOn(stepping); }
+EMSCRIPTEN_KEEPALIVE void stepGoOnAfresh() { goOnAfresh(stepping); }
 }
 
 // The scene links (page/scene_links.h).

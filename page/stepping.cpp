@@ -1,6 +1,7 @@
 #include "page/stepping.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "screen/events.h"
 #include "view/frame.h"
@@ -74,10 +75,13 @@ std::vector<Rgb32> keptPicture(const Program& p, const Stepping& st, std::int32_
 }
 
 bool goOn(Stepping& st) {
-    if (!st.live) return false;
+    if (!std::exchange(st.afresh, false) && !st.live) return false;
+    if (!st.live) st.shown = st.kept.newest;
     requestInterrupt();
     return true;
 }
+
+void goOnAfresh(Stepping& st) { st.afresh = true; }
 
 void goBackToShownFrame(Program& p, Stepping& st) {
     dropFramesAfter(st.kept, st.shown);

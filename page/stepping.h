@@ -16,6 +16,7 @@ struct Stepping final : FrameWatcher {
     KeptFrames kept;
     std::int32_t shown = 0;            // the kept frame shown instead of the program's own picture
     std::optional<DrawingState> live;  // the program's own drawing state, while `shown` is shown
+    bool afresh = false;               // the next goOn goes on afresh from the newest frame too (goOnAfresh)
 
     // Keeps the frame (keepEachFrame).
     void frameReady(const Program& program) override;
@@ -46,6 +47,12 @@ std::vector<Rgb32> keptPicture(const Program& program, const Stepping& stepping,
 // the program to leave what it is doing (requestInterrupt) and returns true: the caller ends the
 // program's wait now, and where ProgramInterrupted is caught, goBackToShownFrame follows.
 bool goOn(Stepping& stepping);
+
+// Makes the next goOn ask for the interrupt also where the program's own picture is shown, so that
+// the frame after the newest starts as soon as time goes on, from the state the newest frame left:
+// the page's pictures in lockstep then start their next frames together, whatever part of its wait
+// each stood in while time stood still.
+void goOnAfresh(Stepping& stepping);
 
 // Called where ProgramInterrupted is caught after goOn: drops the frames after the frame shown and puts the
 // program and the pages into the state that frame left them in, as between two frames.

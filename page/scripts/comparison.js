@@ -95,6 +95,9 @@
     if (Module.stepping.frozen()) {
       second.webStandStill(true, false);
       second._stepShowFrame(Module._stepFrameShown());
+      // When time goes on, both start their next frame at once: the first may stand in any part
+      // of a wait that the facility split, the second at the start of its own.
+      for (const program of [Module, second]) program._stepGoOnAfresh();
     }
     return true;
   };

@@ -81,6 +81,23 @@ TEST(Stepping, GoingOnFromAnEarlierFrameRunsTheSameFramesAgainAndDropsTheLaterOn
     EXPECT_EQ(p.stepping.kept.newest, 80);
 }
 
+TEST(Stepping, GoingOnAfreshFromTheNewestFrameStartsTheNextFrameAtOnceAsIfNothingHadStood) {
+    const std::map<int, Page> shown = wallSinePicturesOfAPlainProgram(40);
+    SteppedProgram p;
+    wallSinePictures(p, 30);
+    EXPECT_FALSE(goOn(p.stepping)) << "without it, the program goes on where it was";
+    goOnAfresh(p.stepping);
+    EXPECT_TRUE(goOn(p.stepping));
+    p.frameGoingBack();
+    EXPECT_EQ(p.stepping.kept.newest, 30) << "no frame dropped";
+    EXPECT_EQ(p.shown(), shown.at(30));
+    for (int f = 31; f <= 40; ++f) {
+        p.frame();
+        ASSERT_EQ(p.shown(), shown.at(f)) << "frame " << f;
+    }
+    EXPECT_FALSE(goOn(p.stepping)) << "once only";
+}
+
 TEST(Stepping, FromInsideAPauseTheProgramGoesOnFromTheFrameShownOrWhereItWas) {
     const std::map<int, Page> shown = wallSinePicturesOfAPlainProgram(12);
     SteppedProgram p;

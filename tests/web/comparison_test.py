@@ -273,15 +273,18 @@ def the_graphs_the_data_and_the_text_for_screen_readers_hold_both_runs():
 INFO_BUTTON, PAUSE_BUTTON = (627, 439), (250, 462)
 
 # How a user brings the program into each moment, and out of it again (a key or a click on the
-# first picture, or the toolbar).
+# first picture, or the toolbar); a click is held `hold` seconds, longer than a frame lasts, since
+# the program looks at the mouse once a frame.
 MOMENTS = {
-    "at rest": (lambda page: None, lambda page: None),
-    "running": (lambda page: on_first(page).type("s"), lambda page: None),
-    "standing still": (lambda page: toggle_freeze(page, "Weiter"), lambda page: toggle_freeze(page, "Standbild")),
-    "paused": (lambda page: page.hold_click(*PAUSE_BUTTON), lambda page: page.hold_click(320, 240)),
-    "on the info screen": (lambda page: page.hold_click(*INFO_BUTTON), lambda page: on_first(page).type("x")),
+    "at rest": (lambda page, hold: None, lambda page, hold: None),
+    "running": (lambda page, hold: on_first(page).type("s"), lambda page, hold: None),
+    "standing still": (lambda page, hold: toggle_freeze(page, "Weiter"), lambda page, hold: toggle_freeze(page, "Standbild")),
+    "paused": (lambda page, hold: page.hold_click(*PAUSE_BUTTON, seconds=hold),
+               lambda page, hold: page.hold_click(320, 240, seconds=hold)),
+    "on the info screen": (lambda page, hold: page.hold_click(*INFO_BUTTON, seconds=hold),
+                           lambda page, hold: on_first(page).type("x")),
 }
-SPEEDS_MS = (32, 1)
+SPEEDS_MS = (1, 32, 256)  # the fastest, the start's, and one whose waits the facility splits
 END_INITIALS = {"ohne": "o", "membran": "m", "wand": "w"}  # typed on the select, they choose its entry
 
 
@@ -365,15 +368,16 @@ def each_shows_the_program_alone(page, end, what):
 def a_change_of_each_comparison_setting_at_any_moment_and_speed_keeps_both_pictures_in_lockstep():
     for speed in SPEEDS_MS:
         for moment, (enter, leave) in MOMENTS.items():
+            hold = max(0.15, speed / 1000 + 0.1)
             with Page(suite.PROGRAM + "#ende=membran&ms=%d" % speed, suite.ENGINE, **SIZE) as page:
                 page.click_element("comparison")
                 page.browser.wait_for("!!Module.comparison.second()", what="the second picture")
                 for change, make in CHANGES:
                     what = "%d ms, %s, %s" % (speed, moment, change)
-                    enter(page)
+                    enter(page, hold)
                     end = make(page)
-                    time.sleep(0.2)  # a person's pause between two clicks: the program sees each release
-                    leave(page)
+                    time.sleep(hold)  # a person's pause between two clicks: the program sees each release
+                    leave(page, hold)
                     page.browser.wait_for("!!Module.comparison.second()", what="the second picture again: " + what)
                     on_first(page).type("r")
                     in_lockstep(page, 1)
