@@ -321,15 +321,16 @@ CHANGES = [("changed to " + end, lambda page, end=end: choose_compared_end(page,
 CHANGES.append(("switched off and on", comparison_off_and_on))
 
 
-def in_lockstep(page, seconds):
+def in_lockstep(page, seconds, what):
     """Reads both pictures' frame numbers for `seconds`: each reading the same in both, and rising."""
     readings, deadline = [], time.time() + seconds
     while time.time() < deadline:
         frames = both_or_none(page)
-        assert frames is not None and frames[0][0] == frames[0][1], "the pictures show frames %s" % (frames and frames[0],)
+        assert frames is not None and frames[0][0] == frames[0][1], "%s: the pictures show frames %s" % (
+            what, frames and frames[0])
         readings.append(frames[0][0])
         time.sleep(0.05)
-    assert readings[-1] > readings[0], "the pictures stand at frame %d" % readings[0]
+    assert readings[-1] > readings[0], "%s: the pictures stand at frame %d" % (what, readings[0])
 
 
 def headless_picture(fragment, end, out):
@@ -380,5 +381,5 @@ def a_change_of_each_comparison_setting_at_any_moment_and_speed_keeps_both_pictu
                     leave(page, hold)
                     page.browser.wait_for("!!Module.comparison.second()", what="the second picture again: " + what)
                     on_first(page).type("r")
-                    in_lockstep(page, 1)
+                    in_lockstep(page, 1, what)
                     each_shows_the_program_alone(page, end, what)
