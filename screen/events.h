@@ -4,8 +4,8 @@
 // Every call takes the facility's lock; any thread may call them.
 
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "screen/row_marks.h"
 #include "screen/screen.h"
@@ -16,7 +16,7 @@ void queueKey(const std::string& keyString);
 // starts a program in step with another gives it the other's (replaceKeyQueue), so that both take
 // the same keys in the same frames.
 struct KeyQueueCopy {
-    std::vector<std::string> keys;
+    std::deque<std::string> keys;
     bool posted = false;
 };
 KeyQueueCopy copyKeyQueue();

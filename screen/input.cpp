@@ -1,7 +1,5 @@
 // The key queue, the mouse state and waiting: the program's side and the event side.
 
-#include <algorithm>
-
 #include "screen/events.h"
 #include "screen/state.h"
 
@@ -108,14 +106,14 @@ void queueKey(const std::string& keyString) {
 KeyQueueCopy copyKeyQueue() {
     ScreenState& s = screenState();
     Lock lock(s.lock);
-    return {{s.keyQueue.begin(), s.keyQueue.end()}, s.keyPosted};
+    return {s.keyQueue, s.keyPosted};
 }
 
 void replaceKeyQueue(const KeyQueueCopy& copy) {
     ScreenState& s = screenState();
     Lock lock(s.lock);
-    const std::size_t kept = std::min(copy.keys.size(), KEY_QUEUE_LENGTH);
-    s.keyQueue.assign(copy.keys.end() - static_cast<std::ptrdiff_t>(kept), copy.keys.end());
+    s.keyQueue = copy.keys;
+    while (s.keyQueue.size() > KEY_QUEUE_LENGTH) s.keyQueue.pop_front();
     s.keyPosted = copy.posted;
     noteReport(s);
 }

@@ -188,8 +188,7 @@ EMSCRIPTEN_KEEPALIVE void webReplaceKeyQueue() {
     const std::vector<unsigned char>& bytes = backend.keyQueueBytes;
     KeyQueueCopy copy{{}, bytes[0] != 0};
     for (std::size_t at = 1; at < bytes.size() && at + 1 + bytes[at] <= bytes.size(); at += 1 + bytes[at])
-        copy.keys.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at + 1),
-                               bytes.begin() + static_cast<std::ptrdiff_t>(at + 1 + bytes[at]));
+        copy.keys.push_back(std::string(reinterpret_cast<const char*>(&bytes[at + 1]), bytes[at]));
     replaceKeyQueue(copy);
 }
 
