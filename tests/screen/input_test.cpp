@@ -15,6 +15,28 @@ TEST_F(InputTest, KeysComeOutOldestFirstAndTheSixteenthDropsTheOldest) {
     EXPECT_EQ(pollKey(), std::string("\xff" "k"));
 }
 
+TEST_F(InputTest, ACopiedKeyQueueGivesTheSameKeysAndEndsALongWaitAsTheOriginalWould) {
+    for (int i = 0; i < 3; ++i) queueKey(std::string(1, static_cast<char>('a' + i)));
+    EXPECT_EQ(pollKey(), "a");
+    queueKey("\xff" "H");
+    const KeyQueueCopy posted = copyKeyQueue();
+    EXPECT_EQ(pollKey(), "b");
+    const KeyQueueCopy polled = copyKeyQueue();
+
+    openScreen();  // another program's queue, empty
+    replaceKeyQueue(posted);
+    long long start = host.nowMs();
+    sleepMs(200);
+    EXPECT_EQ(host.nowMs() - start, 0) << "a key posted since the last poll ends the wait at once";
+    for (const char* key : {"b", "c", "\xff" "H", ""}) EXPECT_EQ(pollKey(), key);
+
+    replaceKeyQueue(polled);
+    start = host.nowMs();
+    sleepMs(200);
+    EXPECT_EQ(host.nowMs() - start, 200) << "no key posted since the poll: the wait runs out";
+    for (const char* key : {"c", "\xff" "H", ""}) EXPECT_EQ(pollKey(), key);
+}
+
 TEST_F(InputTest, OpenScreenEmptiesTheQueue) {
     queueKey("x");
     openScreen();
