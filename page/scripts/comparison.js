@@ -109,15 +109,13 @@
     caughtUp = false;
     Module.webPlacePicture();
   };
-  // The second program comes in the first of the first's waits after a frame, which it pairs
-  // with its own whole wait after the frames it caught up with (the facility splits a long wait
-  // into several), or at once while time stands still (going on ends that wait in both).
-  const startWhenBetweenFrames = () => {
-    if (wanted && !second && Module._pageBetweenFrames()) start();
-  };
+  // The second program comes between two frames of the first, in the first of the first's waits
+  // after a frame, which it pairs with its own whole wait after the frames it caught up with (the
+  // facility splits a long wait into several), or at once while time stands still (both then start
+  // their next frame together when it goes on: joined).
   let frameAtLastWait = -1, inFrameWait = false;  // the first's wait in progress is the first after its frame
   const startSoon = () => {
-    if (inFrameWait || Module.webTimeStandsStill()) startWhenBetweenFrames();
+    if (wanted && !second && Module._pageBetweenFrames() && (inFrameWait || Module.webTimeStandsStill())) start();
   };
   (Module.webOnWait = Module.webOnWait || []).push(() => {
     const frame = Module._stepFrameNewest();

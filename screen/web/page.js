@@ -30,7 +30,7 @@
 // | webCanvasElement                     | maker   | given to a further picture: its canvas, placed in the page     |
 // | webStandInKey, webPressStays         | tools   | set by a tool: an input that stays with its own picture        |
 // | webLeave()                           | maker   | takes a further picture out of the lockstep and off the page   |
-// | webKeyQueue(), webReplaceKeyQueue(b) | maker   | the keys not yet taken, as bytes; the queue made anew from them |
+// | webKeyQueue(), webReplaceKeyQueue(b) | maker   | the keys not yet taken (bytes); the queue made anew from them  |
 // | instantiateWasm(imports, receive)    | startup | Emscripten's: starts the WebAssembly embedded in the page      |
 //
 // Pictures in lockstep. A page may show several programs at once, each an instance of this module
