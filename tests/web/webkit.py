@@ -152,7 +152,15 @@ class Browser(BrowserBase):
 Promise.resolve().then(() => (
 %s
 )).then(value => done({value}), error => done({error: String(error)}));""" % expression
-        result = self.command("POST", "/execute/async", {"script": script, "args": []})
+        try:
+            result = self.command("POST", "/execute/async", {"script": script, "args": []})
+        except RuntimeError as failure:
+            # WebKitWebDriver has answered a read of the page (every script awaited here only reads)
+            # with this now and then in a long run, never alone: the read is said and made again.
+            if "Could not parse script result" not in str(failure):
+                raise
+            print("NOTE webkit: the driver could not parse a script's result; read again", flush=True)
+            result = self.command("POST", "/execute/async", {"script": script, "args": []})
         if "error" in result:
             raise RuntimeError("webkit: script failed: " + result["error"])
         return result.get("value")
