@@ -155,11 +155,13 @@ Promise.resolve().then(() => (
         try:
             result = self.command("POST", "/execute/async", {"script": script, "args": []})
         except RuntimeError as failure:
-            # WebKitWebDriver has answered a read of the page (every script awaited here only reads)
-            # with this now and then in a long run, never alone: the read is said and made again.
+            # WebKitWebDriver answers so when the page did not answer an awaited script in time; seen
+            # in long runs only, never when the test ran alone. Every script awaited here only reads:
+            # it is said, and read again once the page answers scripts again.
             if "Could not parse script result" not in str(failure):
                 raise
             print("NOTE webkit: the driver could not parse a script's result; read again", flush=True)
+            self.wait_for("true", seconds=60, what="the page answering scripts again")
             result = self.command("POST", "/execute/async", {"script": script, "args": []})
         if "error" in result:
             raise RuntimeError("webkit: script failed: " + result["error"])
