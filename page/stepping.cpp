@@ -31,6 +31,7 @@ void drawKeptFrame(const Program& p, const Stepping& st, std::int32_t number) {
 void startSteppableProgram(Program& p, Stepping& st) {
     clearKeptFrames(st.kept);
     st.live.reset();
+    st.afresh = false;
     keepEachFrame(p, st);
     startProgram(p);
 }

@@ -46,7 +46,7 @@ def at_second(page, x, y):
 def compare_with(page, first_picture, second_picture):
     """Opens "Vergleich" and waits until the pictures show these two scenes at rest."""
     page.click_element("comparison")
-    page.browser.wait_for("!!document.getElementById('canvas-2')", what="the second picture")
+    page.browser.wait_for("!!Module.comparison.second()", what="the second picture")  # started and caught up
     deadline = time.time() + 10
     while both(page)[1] != [first_picture, second_picture]:
         assert time.time() < deadline, "the pictures do not show the scenes at rest: %s" % (both(page),)
@@ -223,8 +223,8 @@ def a_link_with_vergleich_opens_both_pictures_at_its_frame():
 
 
 def both_or_none(page):
-    """`both`, or None while the second picture is not there yet."""
-    if not page.browser.evaluate("!!document.getElementById('canvas-2')"):
+    """`both`, or None while the second picture is not there yet (or still starting)."""
+    if not page.browser.evaluate("!!Module.comparison.second()"):
         return None
     return both(page)
 
