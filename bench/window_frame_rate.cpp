@@ -21,7 +21,7 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void measure() {
+Resumable<> measure() {
     Program p;
     startProgram(p);
     restartScene(p, BarrierMode::Wall);
@@ -38,7 +38,7 @@ void measure() {
         long frames = 0;
         const Clock::time_point start = Clock::now();
         while (millisecondsSince(start) < seconds * 1000.0) {
-            runFrame(p);
+            co_await runFrame(p);
             ++frames;
         }
         const double rate = frames / (millisecondsSince(start) / 1000.0);
@@ -47,7 +47,6 @@ void measure() {
                     delay, workMs, rate, delay, allowed, rate / allowed);
         std::fflush(stdout);
     }
-    endProgram(0);
 }
 
 }  // namespace

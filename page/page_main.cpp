@@ -14,6 +14,7 @@
 #include "page/scene_links.h"
 #include "page/stepping.h"
 #include "program/controls.h"
+#include "screen/run.h"
 #include "screen/window.h"
 #include "view/frame.h"
 
@@ -47,23 +48,15 @@ SceneLink readPageLink() {
     return readSceneLink(fragment, limits);
 }
 
-// Plays the link, then runs frames until one ends the program; when the page asks to go on from
-// an earlier frame, the frame in progress is left and the program goes on from that one.
-void runSteppableProgram() {
+// Plays the link, then runs frames until one ends the program.
+Resumable<> runSteppableProgram() {
     link = readPageLink();
     program = Program{};
     startSteppableProgram(program, stepping);
     if (const int end = pageOwnEnd(); end >= 0) restartScene(program, BarrierMode(end));
     ++keptFramesRenewed;
-    for (bool linkToPlay = true;;) {
-        try {
-            if (std::exchange(linkToPlay, false)) playSceneLink(program, link);
-            for (;;) runFrame(program);
-        } catch (const ProgramInterrupted&) {
-            goBackToShownFrame(program, stepping);
-            ++keptFramesRenewed;
-        }
-    }
+    co_await playSceneLink(program, link);
+    co_await runFrames(program);
 }
 
 // A kept frame's values for the page, in this order (pageKeptFrame); its barrier and drive by their
@@ -91,7 +84,14 @@ EMSCRIPTEN_KEEPALIVE int stepFrameShown() { return frameShown(stepping); }
 EMSCRIPTEN_KEEPALIVE int stepFrameOldest() { return std::min(stepping.kept.oldest, stepping.kept.newest); }
 EMSCRIPTEN_KEEPALIVE int stepFrameNewest() { return stepping.kept.newest; }
 EMSCRIPTEN_KEEPALIVE void stepShowFrame(int number) { showFrame(program, stepping, number); }
-EMSCRIPTEN_KEEPALIVE int stepGoOn() { return goOn(stepping); }
+// "Weiter": when the program goes on from the frame shown, the frame it stood in is left and frames
+// run from the frame shown on.
+EMSCRIPTEN_KEEPALIVE int stepGoOn() {
+    if (!goOn(program, stepping)) return 0;
+    ++keptFramesRenewed;
+    startProgramRun(runFrames(program));
+    return 1;
+}
 EMSCRIPTEN_KEEPALIVE void stepGoOnAfresh() { goOnAfresh(stepping); }
 }
 

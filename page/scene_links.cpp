@@ -310,18 +310,12 @@ std::vector<FrameInput> withoutEndChoices(std::vector<FrameInput> inputs) {
     return inputs;
 }
 
-void playSceneLink(Program& p, const SceneLink& link) {
+Resumable<> playSceneLink(Program& p, SceneLink link) {
     const auto frames = std::max<std::size_t>(link.inputs.size(), link.standAtOnce ? link.standAt : 0);
     for (std::size_t f = 0; f < frames; ++f) {
-        const FrameInput input = f < link.inputs.size() ? link.inputs[f] : FrameInput{};
-        MouseState mouse;
-        if (input.button >= 0) {
-            const PanelButton& b = panelLayout.buttons[input.button];
-            mouse = {b.left + b.width / 2, panelLayout.panelY + panelLayout.rowHeight / 2, 0, 1};
-        }
         // Frames older than the kept ones are never shown: their moving parts are not drawn.
         const bool kept = f + KEPT_FRAMES >= frames;
-        runFrameWith(p, input.key ? std::string(1, input.key) : std::string(), mouse, kept);
+        runFrameWith(p, f < link.inputs.size() ? link.inputs[f] : FrameInput{}, kept);
     }
-    if (frames > 0) waitAfterFrame(p);
+    if (frames > 0) co_await waitAfterFrame(p);
 }

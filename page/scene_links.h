@@ -73,4 +73,4 @@ std::vector<FrameInput> withoutEndChoices(std::vector<FrameInput> inputs);
 
 // Runs the link's frames on a program just started: its inputs, and for bild= the frames up to it,
 // all at once, then the wait after the last of them.
-void playSceneLink(Program& program, const SceneLink& link);
+Resumable<> playSceneLink(Program& program, SceneLink link);

@@ -75,16 +75,11 @@ std::vector<Rgb32> keptPicture(const Program& p, const Stepping& st, std::int32_
     return {page, page + SCREEN_WIDTH * SCREEN_HEIGHT};
 }
 
-bool goOn(Stepping& st) {
-    if (!std::exchange(st.afresh, false) && !st.live) return false;
-    if (!st.live) st.shown = st.kept.newest;
-    requestInterrupt();
-    return true;
-}
-
 void goOnAfresh(Stepping& st) { st.afresh = true; }
 
-void goBackToShownFrame(Program& p, Stepping& st) {
+bool goOn(Program& p, Stepping& st) {
+    if (!std::exchange(st.afresh, false) && !st.live) return false;
+    if (!st.live) st.shown = st.kept.newest;
     dropFramesAfter(st.kept, st.shown);
     st.live.reset();
     const FrameState& frame = *keptFrame(st.kept, st.shown);
@@ -95,4 +90,5 @@ void goBackToShownFrame(Program& p, Stepping& st) {
     p.sceneRedrawn = false;
     p.betweenFrames = false;
     st.kept.background = frame.background;
+    return true;
 }

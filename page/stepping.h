@@ -43,17 +43,15 @@ void showFrame(Program& program, Stepping& stepping, std::int32_t number);
 // stay as they were. Empty when the frame is not kept.
 std::vector<Rgb32> keptPicture(const Program& program, const Stepping& stepping, std::int32_t number);
 
-// "Weiter": returns false when the program goes on as it was (its own picture is shown); else asks
-// the program to leave what it is doing (requestInterrupt) and returns true: the caller ends the
-// program's wait now, and where ProgramInterrupted is caught, goBackToShownFrame follows.
-bool goOn(Stepping& stepping);
+// "Weiter": returns false when the program goes on as it was (its own picture is shown); else puts
+// the program and the pages into the state the frame shown left them in, as between two frames,
+// drops the frames after it and returns true: the caller then leaves the frame the program stands
+// in and runs frames from there (runFrames).
+bool goOn(Program& program, Stepping& stepping);
 
-// Makes the next goOn ask for the interrupt also where the program's own picture is shown, so that
-// the frame after the newest starts as soon as time goes on, from the state the newest frame left:
+// Makes the next goOn go back also where the program's own picture is shown, so that the frame
+// after the newest starts as soon as time goes on, from the state the newest frame left:
 // the page's pictures in lockstep then start their next frames together, whatever part of its wait
 // each stood in while time stood still.
 void goOnAfresh(Stepping& stepping);
 
-// Called where ProgramInterrupted is caught after goOn: drops the frames after the frame shown and puts the
-// program and the pages into the state that frame left them in, as between two frames.
-void goBackToShownFrame(Program& program, Stepping& stepping);

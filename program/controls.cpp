@@ -11,11 +11,11 @@ constexpr std::int32_t PAUSE_SETTLE_MS = 300;
 
 // Waits out the press that started the pause, then polls without sleeping until the left button
 // alone is down; that reading is the click the rest of the frame acts on.
-MouseState pauseUntilClick() {
-    sleepMs(PAUSE_SETTLE_MS);
+Resumable<MouseState> pauseUntilClick() {
+    co_await sleepMs(PAUSE_SETTLE_MS);
     for (;;) {
-        const MouseState m = pollMouse();
-        if (m.buttons == 1) return m;
+        const MouseState m = co_await pollMouse();
+        if (m.buttons == 1) co_return m;
     }
 }
 
@@ -29,45 +29,51 @@ void selectBarrier(Program& p, PanelEntry entry, BarrierMode barrier, std::int32
     drawPanelButton(entry, 255, 0, blue);
 }
 
+// A click on a row button that shapes the scene (neither Pause nor Ende).
+void actOnSceneButton(Program& p, PanelEntry entry) {
+    p.frameInput.button = static_cast<std::int8_t>(entry);
+    switch (entry) {
+        case PUSH_LEFT_BUTTON: startDriveOf(p, DriveMode::PushLeft); break;
+        case SINE_BUTTON: startDriveOf(p, DriveMode::Sine); break;
+        case PUSH_RIGHT_BUTTON: startDriveOf(p, DriveMode::PushRight); break;
+        case SLOWER_BUTTON:
+            if (p.frameDelayMs < SLOWEST_FRAME_DELAY_MS) p.frameDelayMs *= 2;
+            break;
+        case FASTER_BUTTON:
+            if (p.frameDelayMs > FASTEST_FRAME_DELAY_MS) p.frameDelayMs /= 2;
+            break;
+        case NO_BARRIER_BUTTON: selectBarrier(p, entry, BarrierMode::None, 255); break;
+        case MEMBRANE_BUTTON: selectBarrier(p, entry, BarrierMode::Membrane, 128); break;
+        case WALL_BUTTON: selectBarrier(p, entry, BarrierMode::Wall, 128); break;
+        default: break;
+    }
+}
+
 // Every row button is tested on its own, in table order; after a pause the later tests use the
 // position of the click that ended it.
-void actOnClick(Program& p, std::int32_t x, std::int32_t y) {
+Resumable<> actOnClick(Program& p, std::int32_t x, std::int32_t y) {
     for (int e = PUSH_LEFT_BUTTON; e <= WALL_BUTTON; ++e) {
         const auto entry = static_cast<PanelEntry>(e);
         if (!hitsRowButton(entry, x, y)) continue;
-        if (entry != PAUSE_BUTTON && entry != END_BUTTON) p.frameInput.button = static_cast<std::int8_t>(entry);
-        switch (entry) {
-            case PUSH_LEFT_BUTTON: startDriveOf(p, DriveMode::PushLeft); break;
-            case SINE_BUTTON: startDriveOf(p, DriveMode::Sine); break;
-            case PUSH_RIGHT_BUTTON: startDriveOf(p, DriveMode::PushRight); break;
-            case SLOWER_BUTTON:
-                if (p.frameDelayMs < SLOWEST_FRAME_DELAY_MS) p.frameDelayMs *= 2;
-                break;
-            case FASTER_BUTTON:
-                if (p.frameDelayMs > FASTEST_FRAME_DELAY_MS) p.frameDelayMs /= 2;
-                break;
-            case PAUSE_BUTTON: {
-                const MouseState click = pauseUntilClick();
-                x = click.x;
-                y = click.y;
-                break;
-            }
-            case END_BUTTON: endProgram(0);
-            case NO_BARRIER_BUTTON: selectBarrier(p, entry, BarrierMode::None, 255); break;
-            case MEMBRANE_BUTTON: selectBarrier(p, entry, BarrierMode::Membrane, 128); break;
-            case WALL_BUTTON: selectBarrier(p, entry, BarrierMode::Wall, 128); break;
-            default: break;
+        if (entry == PAUSE_BUTTON) {
+            const MouseState click = co_await pauseUntilClick();
+            x = click.x;
+            y = click.y;
+        } else if (entry == END_BUTTON) {
+            co_await endProgram(0);
+        } else {
+            actOnSceneButton(p, entry);
         }
     }
-    if (hitsInfoButton(x, y)) showInfoScreen();
+    if (hitsInfoButton(x, y)) co_await showInfoScreen();
 }
 
 // Every frame is composed on a copy of the background. A frame that takes a key or a click has it
 // made before they act (a barrier chosen draws its scene over it); a quiet frame leaves it to
 // advanceFrame, which skips it where the picture stays as it is.
-void startFrame(Program& p, MouseState mouse) {
+void startFrame(Program& p, bool clicked) {
     p.frameInput = {};
-    p.quietFrame = p.frameKey.empty() && mouse.buttons != 1;
+    p.quietFrame = p.frameKey.empty() && !clicked;
     if (!p.quietFrame) copyPage(BACKGROUND_PAGE, WORK_PAGE);
     setPages(WORK_PAGE, DISPLAY_PAGE);
 }
@@ -86,13 +92,6 @@ void actOnKey(Program& p) {
     p.frameInput.key = p.frameKey[0];
 }
 
-// After the frame's key is taken and the frame started: the click, the key, then the drive.
-void actOnInput(Program& p, MouseState mouse) {
-    if (mouse.buttons == 1) actOnClick(p, mouse.x, mouse.y);
-    actOnKey(p);
-    driveSource(p.chain);
-}
-
 }  // namespace
 
 bool hitsRowButton(PanelEntry entry, std::int32_t x, std::int32_t y) {
@@ -105,14 +104,21 @@ bool hitsInfoButton(std::int32_t x, std::int32_t y) {
     return b.left < x && x < b.left + b.width && panelLayout.infoTop < y && y < panelLayout.infoBottom;
 }
 
-void handleInput(Program& p) {
-    const std::string key = pollKey();
-    if (key == CLOSE_KEY) endProgram(0);
-    handleGivenInput(p, key, pollMouse());
+Resumable<> handleInput(Program& p) {
+    const std::string key = co_await pollKey();
+    if (key == CLOSE_KEY) co_await endProgram(0);
+    const MouseState mouse = co_await pollMouse();
+    p.frameKey = key;
+    startFrame(p, mouse.buttons == 1);
+    if (mouse.buttons == 1) co_await actOnClick(p, mouse.x, mouse.y);
+    actOnKey(p);
+    driveSource(p.chain);
 }
 
-void handleGivenInput(Program& p, const std::string& key, MouseState mouse) {
-    p.frameKey = key;
-    startFrame(p, mouse);
-    actOnInput(p, mouse);
+void handleFrameInput(Program& p, FrameInput input) {
+    p.frameKey = input.key ? std::string(1, input.key) : std::string();
+    startFrame(p, input.button >= 0);
+    if (input.button >= 0) actOnSceneButton(p, static_cast<PanelEntry>(input.button));
+    actOnKey(p);
+    driveSource(p.chain);
 }

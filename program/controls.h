@@ -18,6 +18,7 @@ bool hitsInfoButton(std::int32_t x, std::int32_t y);
 // and reads the mouse, starts the frame from a copy of the background (a quiet frame, with neither
 // key nor click, later), acts on a click on the control row or the info button, then on the key,
 // and last advances the source drive.
-void handleInput(Program& program);
-// The same step with `key` taken and `mouse` read instead of polled (a close request is no such key).
-void handleGivenInput(Program& program, const std::string& key, MouseState mouse);
+Resumable<> handleInput(Program& program);
+// The same step with `input` taken instead of polled: its key, and a click on the middle of its
+// button, one that shapes the scene (so that nothing waits).
+void handleFrameInput(Program& program, FrameInput input);

@@ -16,7 +16,7 @@ void printAt(std::int32_t row, std::int32_t column, const char* text) {
 
 }  // namespace
 
-void showInfoScreen() {
+Resumable<> showInfoScreen() {
     setPages(DISPLAY_PAGE, DISPLAY_PAGE);
     drawBox(100, 100, 420, 320, BLUE);
     fillBox(101, 101, 419, 319, PALE_YELLOW);
@@ -29,5 +29,5 @@ void showInfoScreen() {
     printText("\x84", false);
     printText("rz 2O12", true);
     printAt(19, 16, "Fehler bitte an die Lehrkraft melden.");
-    sleepMs(SHOWN_MS);
+    co_await sleepMs(SHOWN_MS);
 }

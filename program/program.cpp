@@ -51,26 +51,30 @@ void restartScene(Program& p, BarrierMode barrier) {
     setPages(DISPLAY_PAGE, DISPLAY_PAGE);
 }
 
-void runFrame(Program& p) {
-    handleInput(p);
+Resumable<> runFrame(Program& p) {
+    co_await handleInput(p);
     advanceFrame(p);
-    waitAfterFrame(p);
-    if (p.frameKey == "e") endProgram(0);
+    co_await waitAfterFrame(p);
+    if (p.frameKey == "e") co_await endProgram(0);
 }
 
-void waitAfterFrame(Program& p) {
+Resumable<> waitAfterFrame(Program& p) {
     p.betweenFrames = true;
-    sleepMs(p.frameDelayMs);
+    co_await sleepMs(p.frameDelayMs);
     p.betweenFrames = false;
 }
 
-void runFrameWith(Program& p, const std::string& key, MouseState mouse, bool drawn) {
-    handleGivenInput(p, key, mouse);
+Resumable<> runFrames(Program& p) {
+    for (;;) co_await runFrame(p);
+}
+
+void runFrameWith(Program& p, FrameInput input, bool drawn) {
+    handleFrameInput(p, input);
     advanceFrame(p, drawn);
 }
 
-void runProgram() {
+Resumable<> runProgram() {
     Program program;
     startProgram(program);
-    for (;;) runFrame(program);
+    co_await runFrames(program);
 }

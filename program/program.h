@@ -65,17 +65,20 @@ void restartScene(Program& program, BarrierMode barrier);
 // One frame: the input step, then the chain moves on, the frame is drawn, shown and slept. Ends the
 // program with endProgram(0) after a frame whose key was "e", at its start on a close request, or
 // at once on the "Ende" button.
-void runFrame(Program& program);
+Resumable<> runFrame(Program& program);
+
+// Frames until one of them ends the program.
+Resumable<> runFrames(Program& program);
+
+// The frame the program runs when it takes `input` (handleFrameInput), without the wait after it:
+// for stepping forward while time stands still (no input) and for playing a link's inputs. Unless
+// `drawn`, the moving parts are not drawn (for frames nobody will see): the program's state after
+// it is the same, and the next frame drawn shows what it would have shown. Called between frames
+// only.
+void runFrameWith(Program& program, FrameInput input = {}, bool drawn = true);
 
 // The wait after a frame, the frame delay; the program counts as between frames meanwhile.
-void waitAfterFrame(Program& program);
+Resumable<> waitAfterFrame(Program& program);
 
-// The frame the program runs when it takes `key` and reads `mouse`, without the wait after it: for
-// stepping forward while time stands still (no key, no button) and for playing a link's inputs.
-// Unless `drawn`, the moving parts are not drawn (for frames nobody will see): the program's state
-// after it is the same, and the next frame drawn shows what it would have shown. Called between
-// frames only.
-void runFrameWith(Program& program, const std::string& key = {}, MouseState mouse = {}, bool drawn = true);
-
-// Start-up, then frames until one of them ends the program. Never returns.
-[[noreturn]] void runProgram();
+// Start-up, then frames until one of them ends the program.
+Resumable<> runProgram();

@@ -35,13 +35,9 @@ void buttonsTapped(int buttons);
 void wheelTurned(int steps);
 // The window became active or inactive; either way the held buttons are dropped.
 void windowActivated(bool active);
-// The system asks the program to end (a signal, not the window's close request): from now on every
-// poll and wait of the program's thread ends the program with status 0, a wait in progress at once.
+// The system asks the program to end (a signal, not the window's close request): the program ends
+// with status 0 where it next waits, a wait in progress at once (resumeProgram in screen/run.h).
 void requestEnd();
-
-// The window asks the program to leave what it is doing: the program's next poll or the end of its
-// wait in progress throws ProgramInterrupted, once.
-void requestInterrupt();
 
 // Installs `hook` (or none, with nullptr), called whenever what the window shows may have changed:
 // after drawing on the visible page, a copy that changes it, or a change of the visible page. It is

@@ -1,5 +1,7 @@
 // The key queue, the mouse state and waiting: the program's side and the event side.
 
+#include <utility>
+
 #include "screen/events.h"
 #include "screen/state.h"
 
@@ -8,34 +10,32 @@ namespace {
 constexpr std::size_t KEY_QUEUE_LENGTH = 15;
 constexpr int QUIET_POLL_WAIT_MS = 50;
 
-// Ends the program's thread once the system has asked it to end, and leaves what the program is
-// doing once the window has asked it to (requestInterrupt); the caller holds the lock.
-void leaveIfRequested(ScreenState& s) {
-    if (s.endRequested) throw ProgramEnded{0};
-    if (s.interruptRequested) {
-        s.interruptRequested = false;
-        throw ProgramInterrupted{};
+// Awaited first by a poll: one that follows a poll of the same kind with nothing reported and no
+// wait since waits for the next report, at most QUIET_POLL_WAIT_MS, so that a program polling in a
+// loop (the pause) leaves the processor idle; a report ends the wait at once.
+struct QuietPoll {
+    ScreenState& s;
+    std::uint64_t ScreenState::*mark;
+    std::uint64_t seen = 0;
+    bool await_ready() {
+        Lock lock(s.lock);
+        seen = s.reports;
+        return s.*mark != seen;
     }
-}
+    void await_suspend(coro::coroutine_handle<> poll) {
+        standAt(s, poll, {.waitMs = QUIET_POLL_WAIT_MS, .forInput = true, .reportsSeen = seen});
+    }
+    void await_resume() const noexcept {}
+};
 
-// A poll that follows a poll of the same kind with nothing reported and no wait since first waits
-// for the next report, at most QUIET_POLL_WAIT_MS, so that a program polling in a loop (the pause)
-// leaves the processor idle; a report ends the wait at once. Then, under the lock, marks the
-// reports the poll has seen.
-std::unique_lock<std::mutex> lockForPoll(ScreenState& s, std::uint64_t ScreenState::*mark) {
-    std::unique_lock lock(s.lock);
-    leaveIfRequested(s);
-    if (s.*mark == s.reports) {
-        Host& host = *s.host;
-        const std::uint64_t seen = s.reports;  // a report made while the lock is let go ends the wait
-        lock.unlock();
-        host.awaitInput(QUIET_POLL_WAIT_MS, seen);
-        lock.lock();
-        leaveIfRequested(s);
-    }
-    s.*mark = s.reports;
-    return lock;
-}
+// Lets `ms` milliseconds pass.
+struct Wait {
+    ScreenState& s;
+    std::int32_t ms;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(coro::coroutine_handle<> wait) { standAt(s, wait, {.waitMs = ms}); }
+    void await_resume() const noexcept {}
+};
 
 // Called with the lock held by every report of the event side.
 void noteReport(ScreenState& s) {
@@ -45,53 +45,56 @@ void noteReport(ScreenState& s) {
 
 }  // namespace
 
-std::string pollKey() {
+// Each poll marks, under the lock it reads with, the reports it has seen.
+Resumable<std::string> pollKey() {
     ScreenState& s = screenState();
-    const auto lock = lockForPoll(s, &ScreenState::keyPollMark);
+    co_await QuietPoll{s, &ScreenState::keyPollMark};
+    Lock lock(s.lock);
+    s.keyPollMark = s.reports;
     s.keyPosted = false;
-    if (s.keyQueue.empty()) return {};
+    if (s.keyQueue.empty()) co_return std::string();
     std::string key = std::move(s.keyQueue.front());
     s.keyQueue.pop_front();
-    return key;
+    co_return key;
 }
 
-MouseState pollMouse() {
+Resumable<MouseState> pollMouse() {
     ScreenState& s = screenState();
-    const auto lock = lockForPoll(s, &ScreenState::mousePollMark);
+    co_await QuietPoll{s, &ScreenState::mousePollMark};
+    Lock lock(s.lock);
+    s.mousePollMark = s.reports;
     const int tapped = s.tappedButtons;
     s.tappedButtons = 0;
-    if (s.pointerInside && s.windowActive) return {s.pointerX, s.pointerY, s.wheel, s.buttons | tapped};
-    return {};
+    if (s.pointerInside && s.windowActive) co_return MouseState{s.pointerX, s.pointerY, s.wheel, s.buttons | tapped};
+    co_return MouseState{};
 }
 
+namespace {
+
+// Whether a key has been posted since the last poll or check; the check clears it.
+bool takeKeyPosted(ScreenState& s) {
+    Lock lock(s.lock);
+    return std::exchange(s.keyPosted, false);
+}
+
+}  // namespace
+
 // Waits of 100 ms or more check every 50 ms whether a key has been posted since the last poll or
-// check, and end early if so; shorter waits are never cut short. The lock is never held while waiting.
-void sleepMs(std::int32_t ms) {
+// check, and end early if so; shorter waits are never cut short.
+Resumable<> sleepMs(std::int32_t ms) {
     ScreenState& s = screenState();
-    Host* host;
     {
         Lock lock(s.lock);
-        leaveIfRequested(s);
         s.keyPollMark = s.mousePollMark = NO_POLL_MARK;  // the next poll of each kind does not wait
-        host = s.host;
     }
     std::int32_t left = ms;
     if (left >= 100) {
         for (; left > 50; left -= 50) {
-            {
-                Lock lock(s.lock);
-                leaveIfRequested(s);
-                if (s.keyPosted) {
-                    s.keyPosted = false;
-                    return;
-                }
-            }
-            host->waitMs(50);
+            if (takeKeyPosted(s)) co_return;
+            co_await Wait{s, 50};
         }
     }
-    if (left > 0) host->waitMs(left);
-    Lock lock(s.lock);
-    leaveIfRequested(s);
+    if (left > 0) co_await Wait{s, left};
 }
 
 void queueKey(const std::string& keyString) {
@@ -163,12 +166,6 @@ void windowActivated(bool active) {
     s.buttons = 0;
     s.tappedButtons = 0;
     noteReport(s);
-}
-
-void requestInterrupt() {
-    ScreenState& s = screenState();
-    Lock lock(s.lock);
-    s.interruptRequested = true;
 }
 
 void requestEnd() {

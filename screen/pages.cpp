@@ -1,4 +1,4 @@
-// Opening the screen, selecting and copying pages, ending the program, and reading pages out.
+// Opening the screen, selecting and copying pages, and reading pages out.
 
 #include <algorithm>
 #include <bit>
@@ -107,8 +107,6 @@ std::uint64_t pageChanges() {
     Lock lock(s.lock);
     return s.pageChanges;
 }
-
-void endProgram(std::int32_t status) { throw ProgramEnded{status}; }
 
 void setVisibleChangeHook(void (*hook)()) {
     ScreenState& s = screenState();

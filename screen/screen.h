@@ -3,11 +3,14 @@
 // The screen facility: one 640 x 480 window with three pages of 32-bit pixels, drawing operations,
 // text output, the key queue, the mouse and waiting. Everything here is called from the program's
 // own thread; a window backend (or a headless host in tests) feeds events from the other side.
-// No call reports a failure: a call that cannot be carried out changes nothing.
+// No call reports a failure: a call that cannot be carried out changes nothing. The calls that may
+// wait are Resumables (screen/resumable.h) that the program awaits: `co_await sleepMs(32)`.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "screen/resumable.h"
 
 using Rgb32 = std::uint32_t;  // 0xAARRGGBB, stored exactly as passed; the window shows RGB only
 
@@ -52,15 +55,14 @@ struct MouseState {
 // The key string of the window's close request: byte 255 followed by "k".
 inline const std::string CLOSE_KEY = "\xffk";
 
-// Thrown by endProgram on the program's thread; whoever runs the program catches it, closes the
-// window and ends the process with `status`. Nothing else may catch it.
-struct ProgramEnded {
-    int status;
+// What endProgram gives the program to await: it never goes on from there, and whoever runs it
+// (screen/run.h) ends it with `status`.
+struct ProgramEnding {
+    std::int32_t status;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(coro::coroutine_handle<> program) const;
+    void await_resume() const noexcept {}
 };
-
-// Thrown by the program's polls and waits once the window has asked the program to leave what it
-// is doing (requestInterrupt); whoever runs the program catches it and says where it goes on.
-struct ProgramInterrupted {};
 
 // Everything drawing reads and changes: the pages, the selected work and visible pages, the text
 // cursor and colours. Taken aside and put back whole by whoever draws other pictures in between.
@@ -89,7 +91,8 @@ void fillCircle(float cx, float cy, float r, Rgb32 colour);
 void floodFill(float x, float y, Rgb32 fill, Rgb32 border);
 void captureImage(float x1, float y1, float x2, float y2, Image& into);
 void putImage(float x, float y, const Image& image, PutMode mode);
-[[noreturn]] void endProgram(std::int32_t status);
+// Ends the program with `status` once awaited: `co_await endProgram(0)`.
+[[nodiscard]] inline ProgramEnding endProgram(std::int32_t status) { return {status}; }
 
 // Text on a grid of 80 columns x 30 rows of 8 x 16 cells, code page 437 bytes.
 void drawText(float x, float y, const std::string& text);
@@ -98,6 +101,6 @@ void printText(const std::string& text, bool lineBreak);
 void setTextColours(Rgb32 foreground, Rgb32 background);
 
 // Keyboard, mouse and waiting.
-std::string pollKey();
-MouseState pollMouse();
-void sleepMs(std::int32_t ms);
+Resumable<std::string> pollKey();
+Resumable<MouseState> pollMouse();
+Resumable<> sleepMs(std::int32_t ms);

@@ -26,6 +26,7 @@
 
 #include "screen/events.h"
 #include "screen/key_strings.h"
+#include "screen/run.h"
 #include "screen/screen.h"
 #include "screen/viewport.h"
 #include "screen/window.h"
@@ -280,7 +281,7 @@ void refresh(Backend& b) {
 
 }  // namespace
 
-int runInWindow(const WindowSetup& setup, void (*program)()) {
+int runInWindow(const WindowSetup& setup, Resumable<> (*program)()) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // the close button is a key, not the end
     // The window system's own framebuffer: an accelerated one would make SDL re-create the window
     // (losing the pointer's enter and leave events) and costs more than a 640 x 480 copy.
@@ -332,11 +333,7 @@ int runInWindow(const WindowSetup& setup, void (*program)()) {
 #ifdef __linux__
         prctl(PR_SET_TIMERSLACK, 1);  // 1 ns: the frame delay can be 1 ms, so sleep no longer than asked
 #endif
-        try {
-            program();
-        } catch (const ProgramEnded& end) {
-            b.exitStatus = end.status;
-        }
+        b.exitStatus = runToEnd(program()).value_or(0);
         b.programEnded = true;
         wakeMainThread(b);
     });

@@ -59,6 +59,7 @@ void resetScreenState() {
     s.windowActive = false;
     s.keyPollMark = s.mousePollMark = NO_POLL_MARK;
     s.endRequested = false;
-    s.interruptRequested = false;
     s.host = &realTimeHost;
+    s.program = {};
+    s.resumeAt = {};
 }

@@ -13,6 +13,7 @@
 
 #include "screen/host.h"
 #include "screen/row_marks.h"
+#include "screen/run.h"
 #include "screen/screen.h"
 
 // The value of a poll mark when there has been a wait since the last poll of that kind.
@@ -52,10 +53,17 @@ struct ScreenState {
     std::uint64_t keyPollMark = NO_POLL_MARK;     // `reports` at the last pollKey, unless a wait came after
     std::uint64_t mousePollMark = NO_POLL_MARK;   // the same for pollMouse
     bool endRequested = false;                    // the system asked the program to end (requestEnd)
-    bool interruptRequested = false;              // the window asked the program to leave what it does (requestInterrupt)
 
     Host* host = nullptr;
+
+    // The program's run (screen/run.h), touched by the program's thread only, without the lock.
+    Resumable<> program;               // empty before it starts and once it has ended
+    coro::coroutine_handle<> resumeAt;  // where it goes on: its start, or the wait it stands in
+    ProgramStep step;                  // what it stands at: the wait, or its end (endProgram)
 };
+
+// The program stands still at `at`, waiting as `step` says; the caller holds no lock.
+void standAt(ScreenState& s, coro::coroutine_handle<> at, const ProgramStep& step);
 
 ScreenState& screenState();
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "screen/resumable.h"
+
 // A picture for the window's icon: width x height pixels 0xAARRGGBB, row by row.
 struct WindowIcon {
     int width, height;
@@ -19,12 +21,13 @@ struct WindowSetup {
     const WindowIcon* icon = nullptr;   // the window's icon, where a window shows one (the desktop)
 };
 
-// Opens the 640 x 480 window as `setup` says and runs `program` on a thread of its own while the
-// calling thread, which must be the process's main thread, keeps the window refreshed and collects
-// its events. F11 and Alt+Enter switch between the window and full screen, where the page is shown
+// Opens the 640 x 480 window as `setup` says and runs the program that `program` makes on a thread
+// of its own (runToEnd in screen/run.h) while the calling thread, which must be the process's main
+// thread, keeps the window refreshed and collects its events. F11 and Alt+Enter switch between the window and full screen, where the page is shown
 // at the largest whole scale that fits, centred on black. SIGTERM, SIGINT and SIGHUP end the
 // program in every state, as endProgram(0) would (requestEnd). Returns the status the program
 // passed to endProgram (0 if it simply returned), once the window is closed; returns 1 at once if
-// no window could be opened. In the browser the program runs on the page's one thread instead,
-// and again after each end when the user asks; the call never returns there.
-int runInWindow(const WindowSetup& setup, void (*program)());
+// no window could be opened. In the browser the program runs on the page's one thread instead, resumed
+// by the browser's timers and events, and again after each end when the user asks; the call
+// returns at once there, and the page runs on.
+int runInWindow(const WindowSetup& setup, Resumable<> (*program)());

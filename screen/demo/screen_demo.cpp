@@ -50,7 +50,7 @@ long long wallClockMs() {
         .count();
 }
 
-void demo() {
+Resumable<> demo() {
     openScreen();
     drawKnownPicture();
     if (dumpPath) writeDump();
@@ -58,16 +58,16 @@ void demo() {
     std::fflush(stdout);
     MouseState last{-2, -2, -2, -2};
     for (;;) {
-        const std::string key = pollKey();
+        const std::string key = co_await pollKey();
         if (!key.empty()) {
             std::printf("key");
             for (unsigned char c : key) std::printf(" %02x", c);
             std::printf("\n");
             std::fflush(stdout);
-            if (key == CLOSE_KEY) endProgram(0);
-            if (key == "q") endProgram(3);
+            if (key == CLOSE_KEY) co_await endProgram(0);
+            if (key == "q") co_await endProgram(3);
         }
-        const MouseState m = pollMouse();
+        const MouseState m = co_await pollMouse();
         if (std::memcmp(&m, &last, sizeof m) != 0) {
             std::printf("mouse %d %d %d %lld\n", m.x, m.y, m.buttons, wallClockMs());
             std::fflush(stdout);

@@ -9,11 +9,11 @@
 // | hook                                 | used by | what it is                                                     |
 // |--------------------------------------|---------|----------------------------------------------------------------|
 // | webListen(title, name, w, h, key, n) | backend | names the page and its w x h picture, connects the events      |
-// | webWait(ms, forInput)                | backend | the program's wait: a promise, ended at its deadline/input     |
+// | webWait(ms, forInput)                | backend | the program's wait: resumes it at its deadline or input        |
 // | webPictureChanged()                  | backend | the visible page changed: show it at the next animation frame  |
 // | webShowRows(rgba, width, first, n)   | backend | puts n rows of RGBA pixels on the canvas from row `first` on   |
 // | webSyncFocus()                       | backend | tells the backend whether the page has the focus               |
-// | webEndedUntilRestart()               | backend | greys the picture, offers "Neu starten": a promise             |
+// | webEnded()                           | backend | greys the picture, offers "Neu starten" (restarts the program) |
 // | webOnWait (list)                     | tools   | each called at the start of each of the program's waits        |
 // | webOnPicture (list)                  | tools   | each called after each picture shown (or found the same)       |
 // | webOnEnd (list)                      | tools   | each called with true when the program ended, false on restart |
@@ -135,49 +135,50 @@
     window.postMessage(TURN, "*");
   };
 
+  // The program goes on after the page's script that ended its wait, as the browser's own
+  // promises would go on.
+  const resumeProgram = () => queueMicrotask(() => Module._webResume());
   Module.webWait = (ms, forInput) => {
     stats.waits++;
     if (!forInput) stats.lastWaitMs = ms;
     for (const hook of Module.webOnWait) hook();
     if (ms >= FRAME_MS) presentNow();
-    return new Promise(resolve => {
-      // A further picture's wait ends with the first's, which takes as long (the programs take the
-      // same waits), so only the first measures the time: two would take the browser's turns twice.
+    // A further picture's wait ends with the first's, which takes as long (the programs take the
+    // same waits), so only the first measures the time: two would take the browser's turns twice.
+    const now = performance.now();
+    let left, deadline = !first() ? now : forInput ? now + ms : deadlineAfter(ms), done = false;
+    const finish = () => {
+      if (done) return;
+      done = true;
+      inputArrived = null;
+      me.arrived = resumeProgram;
+      goOnTogether();
+    };
+    if (forInput) inputArrived = finish;
+    const step = () => {
+      if (done) return;
+      if (standing()) {
+        left = deadline - performance.now();
+        parked = endNow => {
+          deadline = performance.now() + (endNow || forInput ? 0 : Math.max(0, left));
+          step();
+        };
+        return;
+      }
       const now = performance.now();
-      let left, deadline = !first() ? now : forInput ? now + ms : deadlineAfter(ms), done = false;
-      const finish = () => {
-        if (done) return;
-        done = true;
-        inputArrived = null;
-        me.arrived = resolve;
-        goOnTogether();
-      };
-      if (forInput) inputArrived = finish;
-      const step = () => {
-        if (done) return;
-        if (standing()) {
-          left = deadline - performance.now();
-          parked = endNow => {
-            deadline = performance.now() + (endNow || forInput ? 0 : Math.max(0, left));
-            step();
-          };
-          return;
-        }
-        const now = performance.now();
-        left = deadline - now;
-        if (left <= 0) {
-          if (spinning) tickSeenStarting = now;
-          finish();
-        } else if (left > TIMER_FLOOR_MS) {
-          setTimeout(step, left);
-        } else {
-          spinning = true;
-          shortTurn(step);
-        }
-      };
-      let spinning = false;  // in short turns: the wait ends just as the clock reaches its deadline
-      step();
-    });
+      left = deadline - now;
+      if (left <= 0) {
+        if (spinning) tickSeenStarting = now;
+        finish();
+      } else if (left > TIMER_FLOOR_MS) {
+        setTimeout(step, left);
+      } else {
+        spinning = true;
+        shortTurn(step);
+      }
+    };
+    let spinning = false;  // in short turns: the wait ends just as the clock reaches its deadline
+    step();
   };
 
   document.addEventListener("visibilitychange", () => resume(false), own);
@@ -505,7 +506,7 @@
 
   // -- The end: the last picture greyed, "Programm beendet." and "Neu starten" (the first
   // picture's: a further picture that ended stays so until it leaves; its maker may start anew).
-  Module.webEndedUntilRestart = () => new Promise(resolve => {
+  Module.webEnded = () => {
     const ended = document.getElementById("ended");
     canvas.classList.add("ended");
     if (!first()) return;
@@ -516,7 +517,7 @@
       for (const hook of Module.webOnEnd) hook(false);
       canvas.classList.remove("ended");
       canvas.focus({preventScroll: true});
-      resolve();
+      Module._webRestart();
     };
-  });
+  };
 })();

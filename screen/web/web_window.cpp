@@ -1,8 +1,8 @@
 // The browser window under the facility, for a build with Emscripten: the visible page is drawn
 // into a <canvas>, the page's events feed the facility's event side, and the program runs on the
-// page's one thread. Its waits and repeated polls suspend it (Asyncify) and give the browser its
-// turn, so the program keeps its own loop. The page around the canvas (page.html, page.js) does the
-// browser's part; nothing else of the facility sees the browser.
+// page's one thread. It runs until it waits (screen/run.h); the page lets the time of the wait
+// pass, giving the browser its turns, and resumes it (webResume). The page around the canvas
+// (page.html, page.js) does the browser's part; nothing else of the facility sees the browser.
 
 #include <emscripten.h>
 
@@ -14,16 +14,22 @@
 #include "screen/events.h"
 #include "screen/host.h"
 #include "screen/key_strings.h"
+#include "screen/run.h"
 #include "screen/screen.h"
 #include "screen/state.h"
 #include "screen/viewport.h"
 #include "screen/window.h"
 
+extern "C" {
+void webResume();
+void webPresent();
+}
+
 namespace {
 
-// Lets `ms` milliseconds pass, or less once an input event arrives when `forInput` is set; while the
-// page is hidden, time stands still. See Module.webWait in page.js.
-EM_ASYNC_JS(void, webWait, (int ms, int forInput), { await Module.webWait(ms, forInput); });
+// Lets `ms` milliseconds pass, or less once an input event arrives when `forInput` is set, then
+// calls webResume; while the page is hidden, time stands still. See Module.webWait in page.js.
+EM_JS(void, webWait, (int ms, int forInput), { Module.webWait(ms, forInput); });
 
 // Asks for the next animation frame to show the visible page, once however often it changes.
 EM_JS(void, webPictureChanged, (), { Module.webPictureChanged(); });
@@ -33,8 +39,8 @@ EM_JS(void, webShowRows, (const void* rgba, int width, int firstRow, int rowCoun
     Module.webShowRows(HEAPU8.subarray(rgba, rgba + rowCount * width * 4), width, firstRow, rowCount);
 });
 
-// Greys the last picture and offers a fresh start; returns when "Neu starten" has been clicked.
-EM_ASYNC_JS(void, webEndedUntilRestart, (), { await Module.webEndedUntilRestart(); });
+// Greys the last picture and offers a fresh start; "Neu starten" calls webRestart.
+EM_JS(void, webEnded, (), { Module.webEnded(); });
 
 // Names the page and its picture of width x height pixels, and connects the page's events to the
 // exported functions below; a pressed key's name is handed over in `keyName` (`size` bytes).
@@ -64,16 +70,6 @@ const struct {
     {"F11", NamedKey::F11, false},         {"F12", NamedKey::F12, true},
 };
 
-// The program's waits give the browser its turn; a repeated poll with nothing new waits for the
-// next input event, so the pause keeps the page responsive and the processor idle.
-class BrowserHost final : public Host {
-public:
-    void waitMs(int ms) override { webWait(ms, 0); }
-    void awaitInput(int ms, std::uint64_t) override { webWait(ms, 1); }
-};
-
-BrowserHost browserHost;
-
 struct Backend {
     std::vector<Rgb32> shown = std::vector<Rgb32>(SCREEN_WIDTH * SCREEN_HEIGHT);  // what the canvas shows
     ShownPicture shownPicture;  // what the facility knows of `shown`: at first nothing, so the first picture goes whole
@@ -85,12 +81,35 @@ struct Backend {
 
 Backend backend;
 char keyName[64];  // the browser's name of the key being pressed, as UTF-8
+Resumable<> (*makeProgram)();  // the program, made anew at each start
+
+// Starts the program afresh and runs it to its first wait.
+void start() {
+    resetScreenState();
+    setVisibleChangeHook(webPictureChanged);
+    webReportFocus();
+    startProgramRun(makeProgram());
+    webResume();
+}
 
 }  // namespace
 
-// Called by the page's events and the animation frame, also while the program is suspended; none
-// of them waits.
+// Called by the page's events, timers and animation frames while the program waits; none of them
+// waits.
 extern "C" {
+
+// The program's wait is over: it runs until its next wait, which the page then lets pass, or until
+// it ends, when the page shows its last picture greyed with "Neu starten" (webRestart). A wait for
+// input (a repeated poll) waits for the next input event, so the pause keeps the page responsive
+// and the processor idle.
+EMSCRIPTEN_KEEPALIVE void webResume() {
+    const ProgramStep step = resumeProgram();
+    if (!step.ended) return webWait(step.waitMs, step.forInput);
+    webPresent();
+    webEnded();
+}
+
+EMSCRIPTEN_KEEPALIVE void webRestart() { start(); }
 
 // Shows the visible page if it changed since it was last shown: only the band of rows that changed
 // is converted and put on the canvas, and a picture that is the same is not put at all.
@@ -200,20 +219,11 @@ EMSCRIPTEN_KEEPALIVE void webActivated(int active) {
 
 }  // extern "C"
 
-// The program runs until it ends; the page then shows its last picture greyed with "Neu starten",
-// which runs it afresh. Never returns: a browser tab is closed by its user.
-int runInWindow(const WindowSetup& setup, void (*program)()) {
+// Starts the program and returns; the page runs it from then on (webResume), and afresh after each
+// end when the user asks (webRestart). A browser tab is closed by its user.
+int runInWindow(const WindowSetup& setup, Resumable<> (*program)()) {
     webListen(setup.title, setup.pictureName, SCREEN_WIDTH, SCREEN_HEIGHT, keyName, sizeof keyName);
-    for (;;) {
-        resetScreenState();
-        setHost(browserHost);
-        setVisibleChangeHook(webPictureChanged);
-        webReportFocus();
-        try {
-            program();
-        } catch (const ProgramEnded&) {
-        }
-        webPresent();
-        webEndedUntilRestart();
-    }
+    makeProgram = program;
+    start();
+    return 0;
 }

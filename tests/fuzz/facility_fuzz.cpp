@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "screen/events.h"
+#include "screen/run.h"
 #include "screen/screen.h"
 #include "screen/virtual_host.h"
 
@@ -81,6 +82,63 @@ struct Window {
     }
 };
 
+// The input's calls as a program, run to their end or to the program's.
+Resumable<> play(Reader& in, Window& window) {
+    Image images[3];
+    while (!in.done()) {
+        switch (in.byte() % 25) {
+            case 0:
+                setPages(in.int32(), in.int32());
+                window.refreshAndCheck();
+                break;
+            case 1: {
+                const std::int32_t source = in.int32(), target = in.int32();
+                copyPage(source, target);
+                const std::vector<Rgb32> from = pageSnapshot(source), to = pageSnapshot(target);
+                check(from.empty() || to.empty() || from == to, "a copy differs from its source");  // empty: no such page
+                window.refreshAndCheck();
+                break;
+            }
+            case 2: drawLine(in.number(), in.number(), in.number(), in.number(), in.int32()); break;
+            case 3: drawBox(in.number(), in.number(), in.number(), in.number(), in.int32()); break;
+            case 4: fillBox(in.number(), in.number(), in.number(), in.number(), in.int32()); break;
+            case 5: drawCircle(in.number(), in.number(), in.number(), in.int32()); break;
+            case 6: fillCircle(in.number(), in.number(), in.number(), in.int32()); break;
+            case 7: floodFill(in.number(), in.number(), in.int32(), in.int32()); break;
+            case 8: {
+                Image& into = images[in.byte() % 3];
+                captureImage(in.number(), in.number(), in.number(), in.number(), into);
+                break;
+            }
+            case 9: {
+                const Image& image = images[in.byte() % 3];
+                putImage(in.number(), in.number(), image, in.byte() % 2 ? PutMode::Transparent : PutMode::Opaque);
+                break;
+            }
+            case 10: drawText(in.number(), in.number(), in.text()); break;
+            case 11: locateText(in.int32(), in.int32()); break;
+            case 12: printText(in.text(), in.byte() % 2); break;
+            case 13: setTextColours(in.int32(), in.int32()); break;
+            case 14: co_await pollKey(); break;
+            case 15: co_await pollMouse(); break;
+            case 16: co_await sleepMs(static_cast<std::int16_t>(in.int32())); break;  // simulated: cheap, but a wait is its length
+            case 17: queueKey(in.text()); break;
+            case 18: pointerMoved(in.int32(), in.int32()); break;
+            case 19: buttonsHeld(in.int32()); break;
+            case 20: windowActivated(in.byte() % 2); break;
+            case 21: wheelTurned(in.int32() % 1000); break;
+            case 22: pointerLeft(); break;
+            case 23:
+                if (const std::uint8_t b = in.byte(); b == 0xEE)
+                    co_await endProgram(in.int32());
+                else if (b == 0xED)
+                    requestEnd();
+                break;
+            case 24: buttonsTapped(in.int32()); break;
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -89,64 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     resetScreenState();
     setHost(host);
     openScreen();
-    Image images[3];
     Window window;
     Reader in(data, size);
-    try {
-        while (!in.done()) {
-            switch (in.byte() % 25) {
-                case 0:
-                    setPages(in.int32(), in.int32());
-                    window.refreshAndCheck();
-                    break;
-                case 1: {
-                    const std::int32_t source = in.int32(), target = in.int32();
-                    copyPage(source, target);
-                    const std::vector<Rgb32> from = pageSnapshot(source), to = pageSnapshot(target);
-                    check(from.empty() || to.empty() || from == to, "a copy differs from its source");  // empty: no such page
-                    window.refreshAndCheck();
-                    break;
-                }
-                case 2: drawLine(in.number(), in.number(), in.number(), in.number(), in.int32()); break;
-                case 3: drawBox(in.number(), in.number(), in.number(), in.number(), in.int32()); break;
-                case 4: fillBox(in.number(), in.number(), in.number(), in.number(), in.int32()); break;
-                case 5: drawCircle(in.number(), in.number(), in.number(), in.int32()); break;
-                case 6: fillCircle(in.number(), in.number(), in.number(), in.int32()); break;
-                case 7: floodFill(in.number(), in.number(), in.int32(), in.int32()); break;
-                case 8: {
-                    Image& into = images[in.byte() % 3];
-                    captureImage(in.number(), in.number(), in.number(), in.number(), into);
-                    break;
-                }
-                case 9: {
-                    const Image& image = images[in.byte() % 3];
-                    putImage(in.number(), in.number(), image, in.byte() % 2 ? PutMode::Transparent : PutMode::Opaque);
-                    break;
-                }
-                case 10: drawText(in.number(), in.number(), in.text()); break;
-                case 11: locateText(in.int32(), in.int32()); break;
-                case 12: printText(in.text(), in.byte() % 2); break;
-                case 13: setTextColours(in.int32(), in.int32()); break;
-                case 14: pollKey(); break;
-                case 15: pollMouse(); break;
-                case 16: sleepMs(static_cast<std::int16_t>(in.int32())); break;  // simulated: cheap, but a wait is its length
-                case 17: queueKey(in.text()); break;
-                case 18: pointerMoved(in.int32(), in.int32()); break;
-                case 19: buttonsHeld(in.int32()); break;
-                case 20: windowActivated(in.byte() % 2); break;
-                case 21: wheelTurned(in.int32() % 1000); break;
-                case 22: pointerLeft(); break;
-                case 23:
-                    if (const std::uint8_t b = in.byte(); b == 0xEE)
-                        endProgram(in.int32());
-                    else if (b == 0xED)
-                        requestEnd();
-                    break;
-                case 24: buttonsTapped(in.int32()); break;
-            }
-        }
-    } catch (const ProgramEnded&) {
-    }
+    runToEnd(play(in, window));
     window.refreshAndCheck();
     useRealTimeHost();
     return 0;

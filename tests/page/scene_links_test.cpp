@@ -134,7 +134,7 @@ TEST(SceneLinks, ALinkToAFrameMakesThatFrameAgainWithTheProgramsOwnInputs) {
     HeadlessProgram p;
     Stepping stepping;
     keepEachFrame(p.program, stepping);
-    playSceneLink(p.program, readSceneLink(fragment));
+    p.run(playSceneLink(p.program, readSceneLink(fragment)));
     EXPECT_EQ(stepping.kept.newest, 40);
     EXPECT_EQ(p.program.frameDelayMs, 128);
     EXPECT_EQ(p.shown(), shownAt40);
@@ -161,7 +161,7 @@ TEST(SceneLinks, TheSecondPictureKeepsItsEndAndTakesEveryOtherInputOfTheFirst) {
     for (const auto& [frame, picture] : alone) {
         HeadlessProgram p;
         restartScene(p.program, BarrierMode::Wall);
-        playSceneLink(p.program, readSceneLink(sceneLinkOf(withoutEndChoices({key('m'), key('r')}), frame)));
+        p.run(playSceneLink(p.program, readSceneLink(sceneLinkOf(withoutEndChoices({key('m'), key('r')}), frame))));
         EXPECT_EQ(p.shown(), picture) << "frame " << frame;
     }
     // It catches up with a first picture that has run longer, and taken more inputs, than a link may say.
@@ -191,14 +191,14 @@ TEST(SceneLinks, FramesOlderThanTheKeptOnesAreNotDrawnYetEveryKeptPictureIsTheSa
     const auto pageChangesOf = [](int last) {
         HeadlessProgram p;
         const std::uint64_t before = pageChanges();
-        playSceneLink(p.program, readSceneLink("ende=wand&quelle=sinus&bild=" + std::to_string(last)));
+        p.run(playSceneLink(p.program, readSceneLink("ende=wand&quelle=sinus&bild=" + std::to_string(last))));
         return pageChanges() - before;
     };
     EXPECT_LT(pageChangesOf(frames), pageChangesOf(KEPT_FRAMES) + 400) << "the frames before the kept ones were drawn";
     HeadlessProgram p;
     Stepping stepping;
     keepEachFrame(p.program, stepping);
-    playSceneLink(p.program, readSceneLink("ende=wand&quelle=sinus&bild=" + std::to_string(frames)));
+    p.run(playSceneLink(p.program, readSceneLink("ende=wand&quelle=sinus&bild=" + std::to_string(frames))));
     EXPECT_EQ(p.shown(), drawn[frames]);
     showFrame(p.program, stepping, stepping.kept.oldest);
     EXPECT_EQ(stepping.kept.oldest, frames - KEPT_FRAMES + 1);

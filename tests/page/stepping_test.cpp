@@ -15,11 +15,14 @@ struct SteppedProgram : HeadlessProgram {
     Stepping stepping;
 
     void show(int number) { showFrame(program, stepping, number); }
-    // Runs a frame, and goes back to the frame shown when the frame is left for it.
-    void frameGoingBack() {
-        EXPECT_THROW(frame(), ProgramInterrupted);
-        goBackToShownFrame(program, stepping);
+    // "Weiter" as the page presses it: when the program goes back to the frame shown, the frame it
+    // stands in (if any) is left, and the next frame() goes on from there.
+    bool goOn() {
+        if (!::goOn(program, stepping)) return false;
+        startProgramRun(nothingLeft());
+        return true;
     }
+    static Resumable<> nothingLeft() { co_return; }
 };
 
 // The picture shown after each of `count` frames of a sine against the wall (keys in frames 1, 2).
@@ -70,8 +73,7 @@ TEST(Stepping, GoingOnFromAnEarlierFrameRunsTheSameFramesAgainAndDropsTheLaterOn
     p.show(50);
     p.show(49);
     p.show(50);
-    EXPECT_TRUE(goOn(p.stepping));
-    p.frameGoingBack();
+    EXPECT_TRUE(p.goOn());
     EXPECT_EQ(p.stepping.kept.newest, 50) << "the frames after the one shown are dropped";
     EXPECT_EQ(p.shown(), shown.at(50));
     for (int f = 51; f <= 80; ++f) {
@@ -85,17 +87,16 @@ TEST(Stepping, GoingOnAfreshFromTheNewestFrameStartsTheNextFrameAtOnceAsIfNothin
     const std::map<int, Page> shown = wallSinePicturesOfAPlainProgram(40);
     SteppedProgram p;
     wallSinePictures(p, 30);
-    EXPECT_FALSE(goOn(p.stepping)) << "without it, the program goes on where it was";
+    EXPECT_FALSE(p.goOn()) << "without it, the program goes on where it was";
     goOnAfresh(p.stepping);
-    EXPECT_TRUE(goOn(p.stepping));
-    p.frameGoingBack();
+    EXPECT_TRUE(p.goOn());
     EXPECT_EQ(p.stepping.kept.newest, 30) << "no frame dropped";
     EXPECT_EQ(p.shown(), shown.at(30));
     for (int f = 31; f <= 40; ++f) {
         p.frame();
         ASSERT_EQ(p.shown(), shown.at(f)) << "frame " << f;
     }
-    EXPECT_FALSE(goOn(p.stepping)) << "once only";
+    EXPECT_FALSE(p.goOn()) << "once only";
 }
 
 TEST(Stepping, FromInsideAPauseTheProgramGoesOnFromTheFrameShownOrWhereItWas) {
@@ -114,13 +115,13 @@ TEST(Stepping, FromInsideAPauseTheProgramGoesOnFromTheFrameShownOrWhereItWas) {
         EXPECT_EQ(p.shown(), shown.at(4));
         p.show(10);
         EXPECT_EQ(saveDrawingState().pages, paused.pages) << "the paused program's pages as they were";
-        EXPECT_FALSE(goOn(p.stepping)) << "the program's own picture: it goes on where it was";
+        EXPECT_FALSE(p.goOn()) << "the program's own picture: it goes on where it was";
     });
     p.host.at(p.host.nowMs() + 500, [&] {
         p.show(6);
-        EXPECT_TRUE(goOn(p.stepping));
+        EXPECT_TRUE(p.goOn());
     });
-    p.frameGoingBack();
+    p.frame();
     EXPECT_EQ(p.shown(), shown.at(6));
     p.frame();
     EXPECT_EQ(p.shown(), shown.at(7)) << "the pause was after frame 6 and is gone with the frames after it";

@@ -36,15 +36,18 @@ TEST(Threads, TheRefreshNeverSeesAHalfCopiedPageAndKeysArriveInOrder) {
     });
 
     int lastKey = -1, outOfOrder = 0;
-    for (int frame = 0; frame < 300; ++frame) {
-        copyPage(frame % 2 ? 1 : 2, 0);
-        for (std::string key = pollKey(); !key.empty(); key = pollKey()) {
-            if (std::stoi(key) <= lastKey) ++outOfOrder;
-            lastKey = std::stoi(key);
+    const auto program = [&]() -> Resumable<> {
+        for (int frame = 0; frame < 300; ++frame) {
+            copyPage(frame % 2 ? 1 : 2, 0);
+            for (std::string key = co_await pollKey(); !key.empty(); key = co_await pollKey()) {
+                if (std::stoi(key) <= lastKey) ++outOfOrder;
+                lastKey = std::stoi(key);
+            }
+            co_await pollMouse();
+            co_await sleepMs(frame % 10 == 0 ? 100 : 1);
         }
-        pollMouse();
-        sleepMs(frame % 10 == 0 ? 100 : 1);
-    }
+    };
+    now(program());
     done = true;
     eventSide.join();
     EXPECT_EQ(halfPages, 0);
@@ -69,7 +72,10 @@ TEST(Threads, RepeatedPollsSleepUntilAReportAndAnEndRequestCutsAWaitShort) {
         buttonsHeld(1);
     });
     int polls = 0;
-    while (pollMouse().buttons != 1) ++polls;
+    const auto pollUntilPressed = [&]() -> Resumable<> {
+        while ((co_await pollMouse()).buttons != 1) ++polls;
+    };
+    now(pollUntilPressed());
     const auto seen = Clock::now();
     eventSide.join();
     EXPECT_LT(polls, 100) << "a busy loop would poll millions of times in 300 ms";
@@ -80,13 +86,8 @@ TEST(Threads, RepeatedPollsSleepUntilAReportAndAnEndRequestCutsAWaitShort) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         requestEnd();
     });
-    int status = -1;
     const auto waitStart = Clock::now();
-    try {
-        sleepMs(6000);
-    } catch (const ProgramEnded& end) {
-        status = end.status;
-    }
+    const int status = endsWith(sleepMs(6000));
     system.join();
     EXPECT_EQ(status, 0);
     EXPECT_LT(Clock::now() - waitStart, std::chrono::milliseconds(3000)) << "the wait of 6 s was cut short";

@@ -15,15 +15,13 @@ void HeadlessProgram::mouse(int x, int y, int buttons) {
     buttonsHeld(buttons);
 }
 
-bool HeadlessProgram::frame() {
+bool HeadlessProgram::run(Resumable<> part) {
     if (exitStatus_) return false;
-    try {
-        runFrame(program);
-    } catch (const ProgramEnded& end) {
-        exitStatus_ = end.status;
-    }
+    exitStatus_ = runToEnd(std::move(part));
     return !exitStatus_;
 }
+
+bool HeadlessProgram::frame() { return run(runFrame(program)); }
 
 void HeadlessProgram::frames(int count) {
     for (int i = 0; i < count && frame(); ++i) {

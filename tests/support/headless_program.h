@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "screen/run.h"
 #include "screen/virtual_host.h"
 #include "program/program.h"
 #include "tests/support/screen_test.h"
@@ -25,6 +26,8 @@ public:
 
     // Runs one frame, unless the program has ended. Returns whether the program is still running.
     bool frame();
+    // Runs `part` of the program (one that takes `program`) the same way.
+    bool run(Resumable<> part);
     // Runs frames until `count` have run or the program has ended.
     void frames(int count);
 

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     HeadlessProgram p;
     Printer printer;
     p.program.watcher = &printer;
-    playSceneLink(p.program, readSceneLink(argv[1]));
+    p.run(playSceneLink(p.program, readSceneLink(argv[1])));
     while (printer.frames < frames && p.frame()) {
     }
     return 0;

@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
         restartScene(p.program, *end);
         link.inputs = withoutEndChoices(link.inputs);
     }
-    playSceneLink(p.program, link);
+    p.run(playSceneLink(p.program, link));
     return writePng(argv[2], p.shown(), SCREEN_WIDTH, SCREEN_HEIGHT) ? 0 : 1;
 }
