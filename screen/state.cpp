@@ -1,5 +1,7 @@
 #include "screen/state.h"
 
+#include "screen/context.h"
+
 namespace {
 
 // Waits on the facility's condition variable, so that a wait ends as soon as the system asks the
@@ -21,18 +23,31 @@ public:
 
 RealTimeHost realTimeHost;
 
-struct DefaultScreenState : ScreenState {
-    DefaultScreenState() { host = &realTimeHost; }
-};
+// Never destroyed: when the process ends while the program's thread still waits on the state (the
+// display went away, and Xlib ends the process from the window's thread), the state is still there.
+ScreenState& firstContext() {
+    static ScreenState* const state = new ScreenState;
+    return *state;
+}
+
+ScreenState* current = nullptr;  // nullptr: the first context
 
 }  // namespace
 
-// Never destroyed: when the process ends while the program's thread still waits on the state (the
-// display went away, and Xlib ends the process from the window's thread), the state is still there.
-ScreenState& screenState() {
-    static DefaultScreenState* const state = new DefaultScreenState;
-    return *state;
+ScreenState::ScreenState() : host(&realTimeHost) {}
+
+ScreenState& screenState() { return current ? *current : firstContext(); }
+
+ScreenContext* createScreenContext() { return new ScreenState; }
+
+void destroyScreenContext(ScreenContext* context) {
+    if (context == current) current = nullptr;
+    delete context;
 }
+
+void setCurrentScreenContext(ScreenContext* context) { current = context; }
+
+ScreenContext* currentScreenContext() { return &screenState(); }
 
 void clearKeysAndButtons(ScreenState& s) {
     s.keyQueue.clear();

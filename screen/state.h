@@ -1,7 +1,7 @@
 #pragma once
 
-// The facility's one record, shared by the program's thread and the event side, and the helpers
-// every drawing operation uses. Internal to the screen library.
+// The facility's record of a program, shared by the program's thread and the event side, and the
+// helpers every drawing operation uses. Internal to the screen library.
 
 #include <cmath>
 #include <condition_variable>
@@ -19,7 +19,10 @@
 // The value of a poll mark when there has been a wait since the last poll of that kind.
 constexpr std::uint64_t NO_POLL_MARK = ~std::uint64_t{0};
 
+// One program's facility: its context (screen/context.h).
 struct ScreenState {
+    ScreenState();
+
     std::mutex lock;                    // guards everything below
     std::condition_variable wake;       // notified on every event-side report and on requestEnd
 
@@ -54,7 +57,7 @@ struct ScreenState {
     std::uint64_t mousePollMark = NO_POLL_MARK;   // the same for pollMouse
     bool endRequested = false;                    // the system asked the program to end (requestEnd)
 
-    Host* host = nullptr;
+    Host* host;  // the real-time host at first
 
     // The program's run (screen/run.h), touched by the program's thread only, without the lock.
     Resumable<> program;               // empty before it starts and once it has ended
@@ -65,6 +68,7 @@ struct ScreenState {
 // The program stands still at `at`, waiting as `step` says; the caller holds no lock.
 void standAt(ScreenState& s, coro::coroutine_handle<> at, const ProgramStep& step);
 
+// The current context.
 ScreenState& screenState();
 
 // Empties the key queue and drops the held buttons and the wheel count; the caller holds the lock.

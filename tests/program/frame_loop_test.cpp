@@ -1,5 +1,6 @@
 // Start-up, the frame loop and its ways out, on the headless program.
 
+#include "screen/context.h"
 #include "tests/support/headless_program.h"
 #include "view/scene.h"
 
@@ -104,4 +105,55 @@ TEST(FrameLoop, TheSpeedSurvivesAChangeOfBarrier) {
     const long long start = p.host.nowMs();
     p.frame();
     EXPECT_EQ(p.host.nowMs() - start, 64);
+}
+
+namespace {
+
+// The frames of a program that takes `keys`, one a frame ('.' for none), each picture kept as shown.
+Resumable<> keyedFrames(Program& p, std::string keys, std::vector<Page>& shown) {
+    startProgram(p);
+    for (const char key : keys) {
+        if (key != '.') queueKey(std::string(1, key));
+        co_await runFrame(p);
+        std::uint64_t version = 0;
+        shown.emplace_back(SCREEN_WIDTH * SCREEN_HEIGHT);
+        copyVisiblePageIfChanged(version, shown.back().data());
+    }
+}
+
+}  // namespace
+
+// Programs in one process, each with a context of its own, resumed in turns wait by wait as the
+// browser page runs its pictures: each shows, frame for frame, what it shows alone.
+TEST(Contexts, ProgramsResumedInTurnsEachShowWhatTheyShowAlone) {
+    const std::string keys[] = {"w.s..........r.", "m..r..l..s.....", ".....w....m...."};
+    std::vector<Page> alone[3], together[3];
+    ScreenContext* const first = currentScreenContext();
+    VirtualHost host;
+    setHost(host);
+    for (int i = 0; i < 3; ++i) {
+        Program p;
+        runToEnd(keyedFrames(p, keys[i], alone[i]));
+    }
+    useRealTimeHost();
+    ScreenContext* contexts[3];
+    Program programs[3];
+    for (int i = 0; i < 3; ++i) {
+        setCurrentScreenContext(contexts[i] = createScreenContext());
+        startProgramRun(keyedFrames(programs[i], keys[i], together[i]));
+    }
+    for (bool running = true; running;) {
+        running = false;
+        for (ScreenContext* context : contexts) {
+            setCurrentScreenContext(context);
+            running |= !resumeProgram().ended;
+        }
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(together[i], alone[i]) << "program " << i;
+
+    setCurrentScreenContext(contexts[0]);
+    startProgramRun(keyedFrames(programs[0], keys[0], together[0]));
+    EXPECT_FALSE(resumeProgram().ended);
+    for (ScreenContext* context : contexts) destroyScreenContext(context);  // one with its program standing in a wait
+    EXPECT_EQ(currentScreenContext(), first) << "the first context is current again";
 }
