@@ -12,8 +12,8 @@
 
 #include "model/particle_chain.h"
 #include "page/scene_links.h"
+#include "page/scene_words.h"
 #include "page/stepping.h"
-#include "program/controls.h"
 #include "screen/run.h"
 #include "screen/window.h"
 #include "view/frame.h"
@@ -60,7 +60,7 @@ Resumable<> runSteppableProgram() {
 }
 
 // A kept frame's values for the page, in this order (pageKeptFrame); its barrier and drive by their
-// numbers, which pageBarrierName and pageDriveName name.
+// numbers, which the scene's words name (pageSceneWords).
 constexpr struct {
     const char* name;
     double (*of)(const FrameState&);
@@ -136,10 +136,11 @@ EMSCRIPTEN_KEEPALIVE const char* pageValueName(int index) {
     return index >= 0 && index < FRAME_VALUE_COUNT ? FRAME_VALUES[index].name : nullptr;
 }
 
-// The names that links give the barrier and the drive of `number`, as a kept frame's values give
-// them; 0 for none (no drive). The names are string literals, so each ends in a null.
-EMSCRIPTEN_KEEPALIVE const char* pageBarrierName(int number) { return endName(BarrierMode(number)).data(); }
-EMSCRIPTEN_KEEPALIVE const char* pageDriveName(int number) { return sourceName(DriveMode(number)).data(); }
+// The scene's words (page/scene_words.h): the ends and sources by number, link name and German label.
+EMSCRIPTEN_KEEPALIVE const char* pageSceneWords() {
+    pageText = sceneWordsText();
+    return pageText.c_str();
+}
 
 // Kept frame `number` as doubles in a buffer that the next call overwrites: the values that
 // pageValueName names, then the displacements of particles 0 to the last (pixels, positive
@@ -175,10 +176,8 @@ EMSCRIPTEN_KEEPALIVE int pageBallCentre() { return BALL_CENTRE_OFFSET; }
 EMSCRIPTEN_KEEPALIVE int pageBetweenFrames() { return program.betweenFrames; }
 // Whether a press at picture pixel (x, y), or the key `character`, chooses the end: that input is
 // the picture's own when the page shows two.
-EMSCRIPTEN_KEEPALIVE int pageChoosesEndAt(int x, int y) {
-    return hitsRowButton(NO_BARRIER_BUTTON, x, y) || hitsRowButton(MEMBRANE_BUTTON, x, y) || hitsRowButton(WALL_BUTTON, x, y);
-}
-EMSCRIPTEN_KEEPALIVE int pageChoosesEndByKey(int character) { return character == WALL_KEY || character == MEMBRANE_KEY; }
+EMSCRIPTEN_KEEPALIVE int pageChoosesEndAt(int x, int y) { return pressChoosesEnd(x, y); }
+EMSCRIPTEN_KEEPALIVE int pageChoosesEndByKey(int character) { return keyChoosesEnd(char(character)); }
 
 // How often the kept frames have been started afresh or cut back to the frame shown: a frame
 // number read before names the same frame as long as this stays the same.

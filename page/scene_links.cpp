@@ -4,35 +4,11 @@
 #include <charconv>
 
 #include "page/kept_frames.h"
+#include "page/scene_words.h"
 #include "program/controls.h"
 #include "view/panel.h"
 
 namespace {
-
-// The short form's ends and sources, each with the key that chooses or starts it ("ohne" is the
-// scene at the start: no key) and what it makes of the chain.
-struct End {
-    std::string_view name;
-    char key;
-    BarrierMode barrier;
-};
-constexpr End ENDS[] = {{"ohne", 0, BarrierMode::None}, {"membran", MEMBRANE_KEY, BarrierMode::Membrane},
-                        {"wand", WALL_KEY, BarrierMode::Wall}};
-struct Source {
-    std::string_view name;
-    char key;
-    DriveMode drive;
-};
-constexpr Source SOURCES[] = {{"links", PUSH_LEFT_KEY, DriveMode::PushLeft}, {"rechts", PUSH_RIGHT_KEY, DriveMode::PushRight},
-                              {"sinus", SINE_KEY, DriveMode::Sine}};
-
-// The buttons a link can press, by name (Pause, Ende and the info button shape no scene).
-constexpr struct {
-    std::string_view name;
-    PanelEntry button;
-} BUTTONS[] = {{"links", PUSH_LEFT_BUTTON},   {"sinus", SINE_BUTTON},         {"rechts", PUSH_RIGHT_BUTTON},
-               {"langsamer", SLOWER_BUTTON},  {"schneller", FASTER_BUTTON},   {"ohne", NO_BARRIER_BUTTON},
-               {"membran", MEMBRANE_BUTTON},  {"wand", WALL_BUTTON}};
 
 // The entry of `table` named `name`, or of key `key`; nullptr for none.
 template <typename Entry, std::size_t N>
@@ -52,15 +28,22 @@ bool isKey(std::string_view token) {
     return token.size() == 1 && std::find(std::begin(SCENE_KEYS), std::end(SCENE_KEYS), token[0]) != std::end(SCENE_KEYS);
 }
 
+// The buttons a link can press, by name (Pause, Ende and the info button shape no scene): the
+// sources', the speed's and the ends'.
 int buttonNamed(std::string_view name) {
-    for (const auto& b : BUTTONS)
-        if (b.name == name) return b.button;
+    if (const auto* source = named(SOURCE_WORDS, name)) return source->button;
+    if (const auto* speed = named(SPEED_WORDS, name)) return speed->button;
+    if (const auto* end = named(END_WORDS, name)) return end->button;
     return -1;
 }
 
 std::string_view buttonName(int button) {
-    for (const auto& b : BUTTONS)
-        if (b.button == button) return b.name;
+    for (const auto& source : SOURCE_WORDS)
+        if (source.button == button) return source.name;
+    for (const auto& speed : SPEED_WORDS)
+        if (speed.button == button) return speed.name;
+    for (const auto& end : END_WORDS)
+        if (end.button == button) return end.name;
     return {};
 }
 
@@ -130,9 +113,9 @@ std::string shownPair(std::string_view pair) {
 
 // The short form's parts, each 0 when not given.
 struct ShortForm {
-    char end = 0;                 // the key of one of ENDS
+    char end = 0;                 // the key of one of END_WORDS
     std::int32_t speedSteps = 0;  // frames on "langsamer" (positive) or "schneller" (negative)
-    char source = 0;              // the key of one of SOURCES
+    char source = 0;              // the key of one of SOURCE_WORDS
 };
 
 std::vector<FrameInput> inputsOf(const ShortForm& form) {
@@ -183,14 +166,8 @@ std::string tokenOf(const FrameInput& input) {
 }  // namespace
 
 std::string_view endName(BarrierMode barrier) {
-    for (const End& end : ENDS)
+    for (const EndWords& end : END_WORDS)
         if (end.barrier == barrier) return end.name;
-    return {};
-}
-
-std::string_view sourceName(DriveMode drive) {
-    for (const Source& source : SOURCES)
-        if (source.drive == drive) return source.name;
     return {};
 }
 
@@ -219,10 +196,10 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
             why = "doppelt";
         } else if (!other.empty() && given(other)) {
             why = "neben " + std::string(other);
-        } else if (name == "ende" && named(ENDS, value)) {
-            form.end = named(ENDS, value)->key;
-        } else if (name == "quelle" && named(SOURCES, value)) {
-            form.source = named(SOURCES, value)->key;
+        } else if (name == "ende" && named(END_WORDS, value)) {
+            form.end = named(END_WORDS, value)->key;
+        } else if (name == "quelle" && named(SOURCE_WORDS, value)) {
+            form.source = named(SOURCE_WORDS, value)->key;
         } else if (name == "ms" && number <= SLOWEST_FRAME_DELAY_MS &&
                    speedStepsTo(static_cast<std::int32_t>(number), form.speedSteps)) {
             // the speed steps are set
@@ -233,8 +210,8 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
             link.standAtOnce = name == "bild";
         } else if (name == "teilchen" && number >= 0 && number < CHAIN_CAPACITY) {
             link.secondParticle = static_cast<std::int32_t>(number);
-        } else if (name == "vergleich" && named(ENDS, value)) {
-            link.comparedEnd = named(ENDS, value)->barrier;
+        } else if (name == "vergleich" && named(END_WORDS, value)) {
+            link.comparedEnd = named(END_WORDS, value)->barrier;
         } else if (name == "eingaben") {
             sequence = readInputs(value, why, limits);
             hasSequence = why.empty();
@@ -267,13 +244,13 @@ std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt,
     // The short form that would make these inputs, if any: read from them, made again, compared.
     ShortForm form;
     std::size_t i = 0;
-    if (i < inputs.size() && inputs[i].key && withKey(ENDS, inputs[i].key)) form.end = inputs[i++].key;
+    if (i < inputs.size() && inputs[i].key && withKey(END_WORDS, inputs[i].key)) form.end = inputs[i++].key;
     for (; i < inputs.size() && !inputs[i].key && (inputs[i].button == SLOWER_BUTTON || inputs[i].button == FASTER_BUTTON); ++i)
         form.speedSteps += inputs[i].button == SLOWER_BUTTON ? 1 : -1;
-    if (i < inputs.size() && inputs[i].key && withKey(SOURCES, inputs[i].key)) form.source = inputs[i].key;
+    if (i < inputs.size() && inputs[i].key && withKey(SOURCE_WORDS, inputs[i].key)) form.source = inputs[i].key;
     if (delayAfterSteps(form.speedSteps) && inputsOf(form) == inputs) {
-        if (form.end) append(fragment, "&", "ende=" + std::string(withKey(ENDS, form.end)->name));
-        if (form.source) append(fragment, "&", "quelle=" + std::string(withKey(SOURCES, form.source)->name));
+        if (form.end) append(fragment, "&", "ende=" + std::string(withKey(END_WORDS, form.end)->name));
+        if (form.source) append(fragment, "&", "quelle=" + std::string(withKey(SOURCE_WORDS, form.source)->name));
         if (form.speedSteps) append(fragment, "&", "ms=" + std::to_string(delayAfterSteps(form.speedSteps)));
     } else {
         std::string tokens;
@@ -303,9 +280,9 @@ std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt,
 
 std::vector<FrameInput> withoutEndChoices(std::vector<FrameInput> inputs) {
     for (FrameInput& input : inputs) {
-        if (input.key && withKey(ENDS, input.key)) input.key = 0;
-        if (input.button == NO_BARRIER_BUTTON || input.button == MEMBRANE_BUTTON || input.button == WALL_BUTTON)
-            input.button = -1;
+        if (keyChoosesEnd(input.key)) input.key = 0;
+        for (const EndWords& end : END_WORDS)
+            if (input.button == end.button) input.button = -1;
     }
     return inputs;
 }

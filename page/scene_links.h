@@ -50,9 +50,8 @@ struct SceneLink {
     std::vector<std::string> notes;  // in German, each part of the link not applied as written, and why
 };
 
-// What a link calls the end with `barrier` (ende=) and the source's `drive` (quelle=; empty for none).
+// What a link calls the end with `barrier` (ende=, vergleich=).
 std::string_view endName(BarrierMode barrier);
-std::string_view sourceName(DriveMode drive);
 
 // Reads a link's fragment (without "#", already percent-decoded). Every part is applied or named
 // in `notes`: a pair not understood or beyond the limits above, a name given again (the first

@@ -23,6 +23,6 @@ void setHost(Host& host);
 // Puts back the default real-time host.
 void useRealTimeHost();
 // Puts back everything but the pages as a new process finds it: no key waiting, the pointer outside,
-// the window inactive, no end requested, no program, the real-time host. For tests and the fuzzer, which run
-// many programs in one process.
+// the window inactive, no end requested, no program, the real-time host. For tests and the fuzzer,
+// which run many programs in one process.
 void resetScreenState();

@@ -11,7 +11,7 @@
 // program through Module.comparison.
 (() => {
   "use strict";
-  const keptFrames = Module.keptFrames, BARRIERS = keptFrames.BARRIERS;
+  const keptFrames = Module.keptFrames;
   const GAP = 8;  // CSS pixels between the pictures
   const STAND_IN_KEY = "x";  // a key the program takes without acting on it: the other picture's stand-in for a choice of the end
   const STYLE = `
@@ -20,8 +20,7 @@
     <button id="comparison" type="button" aria-pressed="false"
             title="Ein zweites Bild mit einem anderen Schallempfänger daneben, im Gleichschritt">Vergleich</button>
     <label id="comparison-choice" title="Der Schallempfänger des zweiten Bilds" hidden>Vergleich mit:
-      <select id="comparison-end"><option value="ohne">ohne</option><option value="membran">Membran</option>
-      <option value="wand">Wand</option></select></label>`;
+      <select id="comparison-end"></select></label>`;
   document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
   document.getElementById("steps").insertAdjacentHTML("afterend", CONTROLS);
   const button = document.getElementById("comparison"), select = document.getElementById("comparison-end");
@@ -37,6 +36,11 @@
   const firstEnd = () => {
     const frame = keptFrames.at(Module._stepFrameNewest());
     return frame ? frame.barrier : "ohne";
+  };
+  // The ends to choose from, in the program's order, by their German labels (once the program runs).
+  const fillChoices = () => {
+    if (select.options.length) return;
+    for (const end of keptFrames.ENDS) select.add(new Option(end.label, end.name));
   };
   // By default the wall where the first picture has none or the membrane, else the membrane.
   const chooseDefault = () => {
@@ -62,7 +66,7 @@
     canvas.tabIndex = 0;
     canvas.setAttribute("role", "img");
     canvas.setAttribute("aria-label", "Vergleich: Simulation der Schallausbreitung, Schallempfänger " +
-                        BARRIERS[select.value]);
+                        keptFrames.BARRIERS[select.value]);
     canvas.setAttribute("aria-describedby", Module.webCanvas.getAttribute("aria-describedby"));  // both pictures in words
     Module.webCanvas.after(canvas);
     const end = keptFrames.barrierNumber(select.value);
@@ -134,6 +138,7 @@
     button.setAttribute("aria-pressed", String(now));
     choice.hidden = !now;
     if (!now) return stop();
+    fillChoices();
     chooseDefault();
     startSoon();
   };
@@ -180,7 +185,8 @@
     end: () => wanted ? keptFrames.barrierNumber(select.value) : -1,
     open: end => {
       if (end < 0) return;
-      select.value = UTF8ToString(Module._pageBarrierName(end));
+      fillChoices();
+      select.value = keptFrames.ENDS.find(word => word.number === end).name;
       chosen = true;
       if (second) stop();
       show(true);

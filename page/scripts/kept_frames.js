@@ -5,14 +5,14 @@
 
 (() => {
   "use strict";
-  // The names of a kept frame's values in their order, and of the barriers and drives by number,
-  // as the program gives them (read at the first frame read, and as numbers come up).
-  let valueNames = null;
-  const names = {barrier: [], drive: []};
-  const NAMED_BY = {barrier: "_pageBarrierName", drive: "_pageDriveName"};
+  // The names of a kept frame's values in their order, and the scene's words: the ends and the
+  // sources by number, link name and German label, as the program gives them (read when first needed).
+  let valueNames = null, sceneWords = null;
+  const words = () => sceneWords = sceneWords || JSON.parse(UTF8ToString(Module._pageSceneWords()));
+  const labels = list => Object.fromEntries(list.map(word => [word.name, word.label]));
   const nameOf = (kind, number) => {
-    if (names[kind][number] === undefined) names[kind][number] = UTF8ToString(Module[NAMED_BY[kind]](number));
-    return names[kind][number];
+    const word = words()[kind === "barrier" ? "ends" : "sources"].find(w => w.number === number);
+    return word ? word.name : "";
   };
   const readValueNames = () => {
     const list = [];
@@ -95,17 +95,16 @@
 
   // A number as German text: a decimal comma, at most `digits` decimals.
   const german = (value, digits) => String(Number(value.toFixed(digits))).replace(".", ",");
-  // The barriers and drives in German, by the names the frames give them.
-  const BARRIERS = {ohne: "ohne", wand: "Wand", membran: "Membran"};
-  const DRIVES = {"": "keiner", links: "Stoß nach links", sinus: "Sinus", rechts: "Stoß nach rechts"};
-
   // The program's number of the barrier that links name `name` ("ohne", "membran", "wand"), -1 for none.
   const barrierNumber = name => {
-    for (let n = 0; nameOf("barrier", n); n++)
-      if (nameOf("barrier", n) === name) return n;
-    return -1;
+    const end = words().ends.find(word => word.name === name);
+    return end ? end.number : -1;
   };
 
-  Module.keptFrames = {read, at, between, forgetBefore, renewed, densities, onCanvas, german,
-                       BARRIERS, DRIVES, barrierNumber};
+  // ENDS: the ends in the program's order, each {number, name, label}; BARRIERS and DRIVES: the
+  // ends' and the sources' German labels by the names the frames give them (no drive: "").
+  Module.keptFrames = {read, at, between, forgetBefore, renewed, densities, onCanvas, german, barrierNumber,
+                       get ENDS() { return words().ends; },
+                       get BARRIERS() { return labels(words().ends); },
+                       get DRIVES() { return labels(words().sources); }};
 })();

@@ -10,7 +10,7 @@
   const SAY_EVERY_MS = 2000;      // changes are told at most this often
   const AT_REST = 0.05;           // a displacement below this many pixels counts as rest
   const REACHED = 0.5;            // the wave has reached a particle that moved this many pixels
-  const keptFrames = Module.keptFrames, BARRIERS = keptFrames.BARRIERS, DRIVES = keptFrames.DRIVES;
+  const keptFrames = Module.keptFrames;
 
   const STYLE = `
     .for-screen-readers { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0);
@@ -64,7 +64,7 @@
     const way = v => keptFrames.german(Math.abs(v), 1) + " Pixel nach " + (v < 0 ? "links" : "rechts");
     const marked = frame.u[frame.marked];
     return "Bild " + frame.number + ". Schallquelle links, die Teilchen 1 bis " + (last - 1) + " in einer Reihe, " +
-      "Schallempfänger rechts: " + BARRIERS[frame.barrier] + ". Anregung: " + DRIVES[frame.drive] + ". " +
+      "Schallempfänger rechts: " + keptFrames.BARRIERS[frame.barrier] + ". Anregung: " + keptFrames.DRIVES[frame.drive] + ". " +
       frame.delayMs + " ms pro Bild. " +
       (Math.abs(frame.u[largest]) < AT_REST ? "Alle Teilchen sind in Ruhe."
         : "Am weitesten ausgelenkt ist Teilchen " + largest + ", " + way(frame.u[largest]) + ". Das markierte Teilchen " +
@@ -90,11 +90,11 @@
   const tellChanges = (run, before, frame) => {
     if (frame.barrier !== before.barrier) {
       run.endReached = false;
-      say(run.says + "Schallempfänger: " + BARRIERS[frame.barrier] + ". Alle Teilchen sind in Ruhe.");
+      say(run.says + "Schallempfänger: " + keptFrames.BARRIERS[frame.barrier] + ". Alle Teilchen sind in Ruhe.");
     }
     if (frame.drive && (frame.drive !== before.drive || frame.clock < before.clock)) {
       run.endReached = false;
-      if (run === firstRun) say("Anregung gestartet: " + DRIVES[frame.drive] + ".");  // the same in both pictures: told once
+      if (run === firstRun) say("Anregung gestartet: " + keptFrames.DRIVES[frame.drive] + ".");  // the same in both pictures: told once
     }
     if (!run.endReached && Math.abs(frame.u[frame.lastIndex - 1]) > REACHED) {
       run.endReached = true;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "page/scene_links.h"
+#include "page/scene_words.h"
 #include "page/stepping.h"
 #include "tests/support/headless_program.h"
 #include "view/panel.h"
@@ -203,4 +204,26 @@ TEST(SceneLinks, FramesOlderThanTheKeptOnesAreNotDrawnYetEveryKeptPictureIsTheSa
     showFrame(p.program, stepping, stepping.kept.oldest);
     EXPECT_EQ(stepping.kept.oldest, frames - KEPT_FRAMES + 1);
     EXPECT_EQ(p.shown(), drawn[frames - KEPT_FRAMES + 1]);
+}
+
+// The page's scripts read the ends and sources by number from the scene's words, and tell a
+// choice of the end (which stays with its picture) by them.
+TEST(SceneWords, GiveThePageEveryEndAndSourceByNumberAndTellTheInputsThatChooseTheEnd) {
+    const std::string text = sceneWordsText();
+    for (const std::string word : {R"({"number":0,"name":"ohne","label":"ohne"})", R"({"number":2,"name":"membran","label":"Membran"})",
+                                   R"({"number":1,"name":"wand","label":"Wand"})", R"({"number":0,"name":"","label":"keiner"})",
+                                   R"({"number":1,"name":"links","label":"Stoß nach links"})", R"({"number":3,"name":"rechts","label":"Stoß nach rechts"})",
+                                   R"({"number":2,"name":"sinus","label":"Sinus"})"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+    EXPECT_EQ(text.find("\"sources\":["), text.find(R"({"number":0,"name":"","label":"keiner"})") - 11) << "no source first";
+
+    for (const char key : {'w', 'm'}) EXPECT_TRUE(keyChoosesEnd(key)) << key;
+    for (const char key : {'r', 'l', 's', 'e', 'x', 'W', '\0'}) EXPECT_FALSE(keyChoosesEnd(key)) << int(key);
+    const std::int32_t rowMiddle = panelLayout.panelY + panelLayout.rowHeight / 2;
+    for (int entry = PUSH_LEFT_BUTTON; entry <= WALL_BUTTON; ++entry) {
+        const PanelButton& b = panelLayout.buttons[entry];
+        const bool end = entry == NO_BARRIER_BUTTON || entry == MEMBRANE_BUTTON || entry == WALL_BUTTON;
+        EXPECT_EQ(pressChoosesEnd(b.left + b.width / 2, rowMiddle), end) << "button " << entry;
+        EXPECT_FALSE(pressChoosesEnd(b.left, rowMiddle)) << "the edge of button " << entry;
+    }
 }
