@@ -146,26 +146,30 @@ class Browser(BrowserBase):
 
     def evaluate(self, expression, await_promise=False):
         if not await_promise:
-            return self.command("POST", "/execute/sync", {"script": CONSOLE + "return (\n%s\n);" % expression,
-                                                          "args": []})
-        script = CONSOLE + """const done = arguments[arguments.length - 1];
+            return self.execute("sync", CONSOLE + "return (\n%s\n);" % expression)
+        result = self.execute("async", CONSOLE + """const done = arguments[arguments.length - 1];
 Promise.resolve().then(() => (
 %s
-)).then(value => done({value}), error => done({error: String(error)}));""" % expression
-        try:
-            result = self.command("POST", "/execute/async", {"script": script, "args": []})
-        except RuntimeError as failure:
-            # WebKitWebDriver answers so when the page did not answer an awaited script in time; seen
-            # in long runs only, never when the test ran alone. Every script awaited here only reads:
-            # it is said, and read again once the page answers scripts again.
-            if "Could not parse script result" not in str(failure):
-                raise
-            print("NOTE webkit: the driver could not parse a script's result; read again", flush=True)
-            self.wait_for("true", seconds=60, what="the page answering scripts again")
-            result = self.command("POST", "/execute/async", {"script": script, "args": []})
+)).then(value => done({value}), error => done({error: String(error)}));""" % expression)
         if "error" in result:
             raise RuntimeError("webkit: script failed: " + result["error"])
         return result.get("value")
+
+    def execute(self, how, script):
+        """Runs `script` ("sync" or "async"), and once more when WebKitWebDriver answers that it
+        could not parse the result: it does so when the page did not answer in time, seen in long
+        runs only (a page at 1 ms between frames), never when the test ran alone. The suite's scripts
+        read, or set what they set again alike (a focus, a value): it is said, and run again until the
+        page answers (within a minute)."""
+        body, deadline = {"script": script, "args": []}, time.time() + 60
+        while True:
+            try:
+                return self.command("POST", "/execute/" + how, body)
+            except RuntimeError as failure:
+                if "Could not parse script result" not in str(failure) or time.time() > deadline:
+                    raise
+                print("NOTE webkit: the driver could not parse a script's result; run again", flush=True)
+                time.sleep(0.5)
 
     def viewport(self, width, height):
         """Sizes the window so that the page area is width x height: by the size of the window around
