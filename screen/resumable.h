@@ -101,10 +101,6 @@ public:
     T await_resume() {
         if constexpr (!std::is_void_v<T>) return std::move(*handle_.promise().value);
     }
-    // The value of one that is done.
-    T value() const {
-        if constexpr (!std::is_void_v<T>) return *handle_.promise().value;
-    }
 
 private:
     Handle handle_;
