@@ -8,8 +8,15 @@
   // The names of a kept frame's values in their order, and the scene's words: the ends and the
   // sources by number, link name and German label, as the program gives them (read when first needed).
   let valueNames = null, sceneWords = null;
-  const words = () => sceneWords = sceneWords || JSON.parse(UTF8ToString(Module._pageSceneWords()));
   const labels = list => Object.fromEntries(list.map(word => [word.name, word.label]));
+  const words = () => {
+    if (!sceneWords) {
+      sceneWords = JSON.parse(UTF8ToString(Module._pageSceneWords()));
+      sceneWords.barriers = labels(sceneWords.ends);
+      sceneWords.drives = labels(sceneWords.sources);
+    }
+    return sceneWords;
+  };
   const nameOf = (kind, number) => {
     const word = words()[kind === "barrier" ? "ends" : "sources"].find(w => w.number === number);
     return word ? word.name : "";
@@ -105,6 +112,6 @@
   // ends' and the sources' German labels by the names the frames give them (no drive: "").
   Module.keptFrames = {read, at, between, forgetBefore, renewed, densities, onCanvas, german, barrierNumber,
                        get ENDS() { return words().ends; },
-                       get BARRIERS() { return labels(words().ends); },
-                       get DRIVES() { return labels(words().sources); }};
+                       get BARRIERS() { return words().barriers; },
+                       get DRIVES() { return words().drives; }};
 })();
