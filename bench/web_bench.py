@@ -190,7 +190,7 @@ def comparison_cost(page, pairs=4):
                                                   statistics.mean(two) / statistics.mean(one), pairs))
 
 
-BOTH_FRAMES = "Module.webLockstep.pictures.map(picture => picture.module._stepFrameNewest())"
+BOTH_FRAMES = "Module.comparison.pictures().map(picture => Module._stepFrameNewest(picture.number))"
 
 
 def lockstep(page, delay, seconds=60):

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,17 +16,42 @@
 #include "page/scene_links.h"
 #include "page/scene_words.h"
 #include "page/stepping.h"
+#include "screen/context.h"
+#include "screen/events.h"
 #include "screen/run.h"
 #include "screen/window.h"
 #include "view/frame.h"
 
 namespace {
 
-Program program;
-Stepping stepping;
-int keptFramesRenewed = 0;  // see pageKeptFramesRenewed
-SceneLink link;             // from the page's address, read and played at every start
-std::string pageText;       // what the last call that returns a text gave the page
+// What the page keeps of each picture's program: the program, its kept frames and where they are
+// shown, and the link it played at its start.
+struct PagePicture {
+    Program program;
+    Stepping stepping;
+    int keptFramesRenewed = 0;  // see pageKeptFramesRenewed
+    SceneLink link;
+};
+std::vector<std::unique_ptr<PagePicture>> pictures;  // by the window's numbers of the pictures (addPicture)
+int renewals = 0;  // how often any picture's kept frames were renewed: numbers that name each renewal on the page
+std::string pageText;  // what the last call that returns a text gave the page
+
+// Picture `number`, its context current (usePicture) while this lives; then the one current before.
+struct InPicture {
+    ScreenContext* before = currentScreenContext();
+    PagePicture& picture;
+    explicit InPicture(int number) : picture(*pictures.at(static_cast<std::size_t>(number))) { usePicture(number); }
+    ~InPicture() { setCurrentScreenContext(before); }
+    InPicture(const InPicture&) = delete;
+    InPicture& operator=(const InPicture&) = delete;
+};
+
+// The page's picture `number`, made anew where it was.
+PagePicture& renewPicture(std::size_t number) {
+    if (pictures.size() <= number) pictures.resize(number + 1);
+    pictures[number] = std::make_unique<PagePicture>();
+    return *pictures[number];
+}
 
 // Writes the page's link, the fragment of its address percent-decoded (pageLinkFragment in
 // page/scripts/links.js), as UTF-8 into `buffer` (`size` bytes, cut there) and returns its whole
@@ -35,28 +62,29 @@ EM_JS(int, pageLinkFragment, (char* buffer, int size), {
     return lengthBytesUTF8(fragment);
 });
 
-// The end a second picture of the page has of its own (chosen before its first frame), or -1 for
-// the page's first picture (pageOwnEnd in page/scripts/comparison.js).
-EM_JS(int, pageOwnEnd, (), { return Module.pageOwnEnd ? Module.pageOwnEnd() : -1; });
-
-// The page's link, read into the program's own memory: one that does not fit is too long. A second
-// picture's link is the page's own, made to catch up with the first: it has no limits.
+// The page's link, read into the program's own memory: one that does not fit is too long.
 SceneLink readPageLink() {
-    const LinkLimits limits = pageOwnEnd() >= 0 ? NO_LINK_LIMITS : LinkLimits{};
+    const LinkLimits limits;
     std::string fragment(std::min<std::size_t>(limits.characters, pageLinkFragment(nullptr, 0)) + 1, '\0');  // one byte more than a link may have
     fragment.resize(std::min<std::size_t>(pageLinkFragment(fragment.data(), int(fragment.size() + 1)), fragment.size()));
     return readSceneLink(fragment, limits);
 }
 
-// Plays the link, then runs frames until one ends the program.
-Resumable<> runSteppableProgram() {
-    link = readPageLink();
-    program = Program{};
-    startSteppableProgram(program, stepping);
-    if (const int end = pageOwnEnd(); end >= 0) restartScene(program, BarrierMode(end));
-    ++keptFramesRenewed;
-    co_await playSceneLink(program, link);
-    co_await runFrames(program);
+// Plays `link` on the picture's program, started afresh with the end `end` where one is given,
+// then runs frames until one ends the program.
+Resumable<> runSteppableProgram(PagePicture& picture, SceneLink link, std::optional<BarrierMode> end) {
+    startSteppableProgram(picture.program, picture.stepping);
+    if (end) restartScene(picture.program, *end);
+    picture.keptFramesRenewed = ++renewals;
+    co_await playSceneLink(picture.program, std::move(link));
+    co_await runFrames(picture.program);
+}
+
+// The first picture's program: the page's link played, then frames.
+Resumable<> runFirstPicture() {
+    PagePicture& first = renewPicture(0);
+    first.link = readPageLink();
+    co_await runSteppableProgram(first, first.link, std::nullopt);
 }
 
 // A kept frame's values for the page, in this order (pageKeptFrame); its barrier and drive by their
@@ -78,52 +106,85 @@ constexpr int FRAME_VALUE_COUNT = std::size(FRAME_VALUES);
 
 }  // namespace
 
-// The stepping through time ("Standbild"; page/stepping.h), called while the program waits.
+// The stepping through time ("Standbild"; page/stepping.h) of picture `p`, called while the
+// programs wait.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE int stepFrameShown() { return frameShown(stepping); }
-EMSCRIPTEN_KEEPALIVE int stepFrameOldest() { return std::min(stepping.kept.oldest, stepping.kept.newest); }
-EMSCRIPTEN_KEEPALIVE int stepFrameNewest() { return stepping.kept.newest; }
-EMSCRIPTEN_KEEPALIVE void stepShowFrame(int number) { showFrame(program, stepping, number); }
+EMSCRIPTEN_KEEPALIVE int stepFrameShown(int p) { return frameShown(InPicture(p).picture.stepping); }
+EMSCRIPTEN_KEEPALIVE int stepFrameOldest(int p) {
+    const KeptFrames& kept = InPicture(p).picture.stepping.kept;
+    return std::min(kept.oldest, kept.newest);
+}
+EMSCRIPTEN_KEEPALIVE int stepFrameNewest(int p) { return InPicture(p).picture.stepping.kept.newest; }
+EMSCRIPTEN_KEEPALIVE void stepShowFrame(int p, int number) {
+    InPicture in(p);
+    showFrame(in.picture.program, in.picture.stepping, number);
+}
 // "Weiter": when the program goes on from the frame shown, the frame it stood in is left and frames
 // run from the frame shown on.
-EMSCRIPTEN_KEEPALIVE int stepGoOn() {
-    if (!goOn(program, stepping)) return 0;
-    ++keptFramesRenewed;
-    startProgramRun(runFrames(program));
+EMSCRIPTEN_KEEPALIVE int stepGoOn(int p) {
+    InPicture in(p);
+    if (!goOn(in.picture.program, in.picture.stepping)) return 0;
+    in.picture.keptFramesRenewed = ++renewals;
+    startProgramRun(runFrames(in.picture.program));
     return 1;
 }
-EMSCRIPTEN_KEEPALIVE void stepGoOnAfresh() { goOnAfresh(stepping); }
+EMSCRIPTEN_KEEPALIVE void stepGoOnAfresh(int p) { goOnAfresh(InPicture(p).picture.stepping); }
 }
 
-// The scene links (page/scene_links.h).
+// "Vergleich": a further picture of the program with another end, in lockstep with the first.
+extern "C" {
+// Starts a picture whose end is `end`, which catches up with the first by playing every frame kept
+// so far at once: the first's inputs without its choices of the end. It then stands where the
+// first stands, and takes the keys the first has not yet taken (a key typed before it came, or
+// taken by the first only in its next frame), a key that chooses the end as the stand-in. Returns
+// its number.
+EMSCRIPTEN_KEEPALIVE int pageAddPicture(int end) {
+    const Stepping& first = pictures.at(0)->stepping;
+    const std::int32_t newest = first.kept.newest;
+    const SceneLink catchUp = readSceneLink(sceneLinkOf(withoutEndChoices(keptInputs(first.kept, newest)), newest), NO_LINK_LIMITS);
+    KeyQueueCopy keys = copyKeyQueue();
+    for (std::string& key : keys.keys)
+        if (key.size() == 1 && keyChoosesEnd(key[0])) key = std::string(1, STAND_IN_KEY);
+    // The picture's place is taken before its program starts, which keeps a reference to it.
+    const auto number = static_cast<std::size_t>(std::find(pictures.begin() + 1, pictures.end(), nullptr) - pictures.begin());
+    PagePicture& picture = renewPicture(number);
+    const int added = addPicture(runSteppableProgram(picture, catchUp, BarrierMode(end)));
+    InPicture in(added);
+    replaceKeyQueue(keys);
+    return added;
+}
+EMSCRIPTEN_KEEPALIVE void pageRemovePicture(int p) {
+    removePicture(p);
+    pictures.at(static_cast<std::size_t>(p)).reset();
+}
+}
+
+// The scene links (page/scene_links.h), of the first picture.
 extern "C" {
 // The frame the link stands still at, 0 for none.
-EMSCRIPTEN_KEEPALIVE int linkStandAt() { return link.standAt; }
+EMSCRIPTEN_KEEPALIVE int linkStandAt() { return pictures.at(0)->link.standAt; }
 // The notes on the link's parts not applied as written (SceneLink::notes), joined by "; ".
 EMSCRIPTEN_KEEPALIVE const char* linkNotes() {
     pageText.clear();
-    for (const std::string& note : link.notes) pageText += (pageText.empty() ? "" : "; ") + note;
+    for (const std::string& note : pictures.at(0)->link.notes) pageText += (pageText.empty() ? "" : "; ") + note;
     return pageText.c_str();
 }
 // The end of the page's second picture the link asks for, -1 for none.
-EMSCRIPTEN_KEEPALIVE int linkComparedEnd() { return link.comparedEnd ? int(*link.comparedEnd) : -1; }
+EMSCRIPTEN_KEEPALIVE int linkComparedEnd() {
+    const SceneLink& link = pictures.at(0)->link;
+    return link.comparedEnd ? int(*link.comparedEnd) : -1;
+}
 // The page's second particle the link asks for, -1 for none.
-EMSCRIPTEN_KEEPALIVE int linkSecondParticle() { return link.secondParticle; }
+EMSCRIPTEN_KEEPALIVE int linkSecondParticle() { return pictures.at(0)->link.secondParticle; }
 // The highest number a particle can have, and so the page's second particle.
 EMSCRIPTEN_KEEPALIVE int linkLastParticle() { return CHAIN_CAPACITY - 1; }
 // The fragment of a link to what is shown: the frame shown while `standing` still, else the scene;
 // with the page's second particle and the end of its second picture, -1 for none.
 EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle, int comparedEnd) {
+    const Stepping& stepping = pictures.at(0)->stepping;
     const std::int32_t last = standing ? frameShown(stepping) : stepping.kept.newest;
     pageText = sceneLinkOf(keptInputs(stepping.kept, last), standing ? last : 0, secondParticle,
                            comparedEnd >= 0 ? std::optional(BarrierMode(comparedEnd)) : std::nullopt);
-    return pageText.c_str();
-}
-// The fragment that a second picture of the page plays to catch up with this program: every frame
-// kept so far, run at once, with the inputs that shaped them except the choices of the end.
-EMSCRIPTEN_KEEPALIVE const char* linkForSecondPicture() {
-    const std::int32_t newest = stepping.kept.newest;
-    pageText = sceneLinkOf(withoutEndChoices(keptInputs(stepping.kept, newest)), newest);
     return pageText.c_str();
 }
 }
@@ -145,9 +206,9 @@ EMSCRIPTEN_KEEPALIVE const char* pageSceneWords() {
 // Kept frame `number` as doubles in a buffer that the next call overwrites: the values that
 // pageValueName names, then the displacements of particles 0 to the last (pixels, positive
 // to the right). Returns the buffer's address, or 0 when the frame is not kept.
-EMSCRIPTEN_KEEPALIVE const double* pageKeptFrame(int number) {
+EMSCRIPTEN_KEEPALIVE const double* pageKeptFrame(int p, int number) {
     static double values[FRAME_VALUE_COUNT + CHAIN_CAPACITY];
-    const FrameState* frame = keptFrame(stepping.kept, number);
+    const FrameState* frame = keptFrame(InPicture(p).picture.stepping.kept, number);
     if (!frame) return nullptr;
     for (int i = 0; i < FRAME_VALUE_COUNT; ++i) values[i] = FRAME_VALUES[i].of(*frame);
     std::copy(frame->chain.displacement, frame->chain.displacement + frame->chain.lastIndex + 1, values + FRAME_VALUE_COUNT);
@@ -157,9 +218,10 @@ EMSCRIPTEN_KEEPALIVE const double* pageKeptFrame(int number) {
 // The band of kept frame `number`'s picture (keptPicture) that holds the top row of balls, rows
 // pageBandTop() on, as RGBA bytes: SCREEN_WIDTH x pageBandHeight() pixels in a buffer that the next
 // call overwrites. Returns the buffer's address, or 0 when the frame is not kept.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* pageKeptBand(int number) {
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* pageKeptBand(int p, int number) {
     static std::uint32_t rgba[SCREEN_WIDTH * TOP_BAND_HEIGHT];
-    const std::vector<Rgb32> picture = keptPicture(program, stepping, number);
+    InPicture in(p);
+    const std::vector<Rgb32> picture = keptPicture(in.picture.program, in.picture.stepping, number);
     if (picture.empty()) return nullptr;
     const auto band = picture.begin() + TOP_BAND_Y * SCREEN_WIDTH;
     std::transform(band, band + std::size(rgba), rgba, [](Rgb32 p) {  // 0xAARRGGBB as the bytes R, G, B, A
@@ -173,17 +235,17 @@ EMSCRIPTEN_KEEPALIVE int pageBandHeight() { return TOP_BAND_HEIGHT; }
 EMSCRIPTEN_KEEPALIVE int pageBallCentre() { return BALL_CENTRE_OFFSET; }
 
 // Whether the program waits between two frames (not paused inside one, nor on the info screen).
-EMSCRIPTEN_KEEPALIVE int pageBetweenFrames() { return program.betweenFrames; }
+EMSCRIPTEN_KEEPALIVE int pageBetweenFrames(int p) { return InPicture(p).picture.program.betweenFrames; }
 // Whether a press at picture pixel (x, y), or the key `character`, chooses the end: that input is
 // the picture's own when the page shows two.
 EMSCRIPTEN_KEEPALIVE int pageChoosesEndAt(int x, int y) { return pressChoosesEnd(x, y); }
 EMSCRIPTEN_KEEPALIVE int pageChoosesEndByKey(int character) { return keyChoosesEnd(char(character)); }
 
-// How often the kept frames have been started afresh or cut back to the frame shown: a frame
-// number read before names the same frame as long as this stays the same.
-EMSCRIPTEN_KEEPALIVE int pageKeptFramesRenewed() { return keptFramesRenewed; }
+// Which renewal of picture p's kept frames (started afresh, or cut back to the frame shown) is
+// kept: a frame number read before names the same frame as long as this stays the same.
+EMSCRIPTEN_KEEPALIVE int pageKeptFramesRenewed(int p) { return InPicture(p).picture.keptFramesRenewed; }
 }
 
 int main() {
-    return runInWindow({"Schallausbreitung", "Simulation der Schallausbreitung"}, runSteppableProgram);
+    return runInWindow({"Schallausbreitung", "Simulation der Schallausbreitung"}, runFirstPicture);
 }

@@ -16,7 +16,7 @@ std::string sceneWordsText() {
     text += "],\"sources\":[";
     appendWords(text, int(DriveMode::None), "", NO_SOURCE_LABEL);
     for (const SourceWords& source : SOURCE_WORDS) appendWords(text, int(source.drive), source.name, source.label);
-    return text + "]}";
+    return text + "],\"standInKey\":\"" + STAND_IN_KEY + "\"}";
 }
 
 bool keyChoosesEnd(char key) {

@@ -46,9 +46,13 @@ struct SpeedWords {
 };
 inline constexpr SpeedWords SPEED_WORDS[] = {{"langsamer", SLOWER_BUTTON}, {"schneller", FASTER_BUTTON}};
 
+// A key the program takes without acting on it: a picture that runs in step with another gets it
+// for a key that chooses the other's end, so that both take a key in the same frame.
+inline constexpr char STAND_IN_KEY = 'x';
+
 // The table for the page's scripts, as JSON: {"ends": [{"number", "name", "label"}, ...], "sources":
-// [the same, the first for no source, named ""]}, each number the program's BarrierMode or
-// DriveMode, in the order of the tables above.
+// [the same, the first for no source, named ""], "standInKey": STAND_IN_KEY}, each number the
+// program's BarrierMode or DriveMode, in the order of the tables above.
 std::string sceneWordsText();
 
 // Whether the key `key`, or a press at picture pixel (x, y), chooses the end.

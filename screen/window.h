@@ -31,3 +31,16 @@ struct WindowSetup {
 // by the browser's timers and events, and again after each end when the user asks; the call
 // returns at once there, and the page runs on.
 int runInWindow(const WindowSetup& setup, Resumable<> (*program)());
+
+// The browser's window only. A page may show further pictures beside the first (runInWindow's),
+// each running a program of its own in a context of its own (screen/context.h). All run in
+// step: the page resumes every picture's program, the first first, whenever the first's wait
+// ends, so pictures whose programs take the same inputs show the same frames at the same time.
+// addPicture starts `program` on a new picture and runs it to its first wait; it returns the
+// picture's number, by which the page's scripts name it (the first is 0). removePicture destroys a
+// further picture's program wherever it stands. usePicture makes a picture's context current, for
+// a call from the page that works on its facility (which then makes current again the context
+// that was, screen/context.h); between the page's calls the first's is current.
+int addPicture(Resumable<> program);
+void removePicture(int picture);
+void usePicture(int picture);

@@ -1,19 +1,16 @@
 // "Vergleich": a second picture of the program beside the first, with another end ("Vergleich mit:
-// ohne / Membran / Wand"), driven by the same inputs in the same frames. It is a second instance of
-// the program's module with its own memory (startProgram), in lockstep with the first
-// (Module.webLockstep, screen/web/page.js): every input reaches both, except the choice of the end
-// (its buttons and keys), which stays with the picture it was made on. It catches up with the first
-// by playing every frame kept so far at once: the first's inputs without its choices of the end,
-// after its own end chosen before its first frame (linkForSecondPicture, pageOwnEnd in
-// page/page_main.cpp). Both pictures have the same size, at the largest whole scale at which both
-// fit: side by side where the window is wide, one above the other where it is tall. Runs before the
-// program starts, in the page's first program only; the other tools reach the second picture's
-// program through Module.comparison.
+// ohne / Membran / Wand"), driven by the same inputs in the same frames. It is a second program in
+// the same module, in lockstep with the first (the facility resumes both in the same turns,
+// screen/window.h): every input reaches both, except the choice of the end (its buttons and keys),
+// which stays with the picture it was made on. It catches up with the first by playing every frame
+// kept so far at once (pageAddPicture in page/page_main.cpp). Both pictures have the same size, at
+// the largest whole scale at which both fit: side by side where the window is wide, one above the
+// other where it is tall. Runs before the program starts; the other tools reach the second
+// picture through Module.comparison.
 (() => {
   "use strict";
   const keptFrames = Module.keptFrames;
   const GAP = 8;  // CSS pixels between the pictures
-  const STAND_IN_KEY = "x";  // a key the program takes without acting on it: the other picture's stand-in for a choice of the end
   const STYLE = `
     #comparison-end { font: inherit; }`;
   const CONTROLS = `
@@ -27,14 +24,12 @@
   const choice = document.getElementById("comparison-choice");  // shown with the second picture: the toolbar stays short without
 
   let wanted = false;     // the second picture is asked for
-  let second = null;      // its program's module, while it is on the page
-  let caughtUp = false;   // it has played the frames kept before it came, and runs in lockstep
+  let second = null;      // its number, while it is on the page
   let chosen = false;     // the end to compare with was chosen in the toolbar or by a link
-  let areas = null;       // where the pictures stand: [first, second], device pixels
 
   // The end of the first picture now, by the name links give it.
   const firstEnd = () => {
-    const frame = keptFrames.at(Module._stepFrameNewest());
+    const frame = keptFrames.at(Module._stepFrameNewest(0));
     return frame ? frame.barrier : "ohne";
   };
   // The ends to choose from, in the program's order, by their German labels (once the program runs).
@@ -47,82 +42,64 @@
     if (!chosen) select.value = firstEnd() === "wand" ? "membran" : "wand";
   };
 
-  // An input that chooses the end stays with its picture while the programs are between frames
-  // (a click that ends a pause, or a key on the info screen, reaches both: else one would go on
-  // while the other waits).
-  const pressStays = program => (x, y) => program._pageBetweenFrames() && program._pageChoosesEndAt(x, y) !== 0;
-  const standInKey = program => key => key.length === 1 && program._pageBetweenFrames() &&
-                                     program._pageChoosesEndByKey(key.charCodeAt(0)) ? STAND_IN_KEY : "";
-  Module.webPressStays = pressStays(Module);
-  Module.webStandInKey = standInKey(Module);
+  // -- Inputs. Every input reaches both pictures, except one that chooses the end while the
+  // programs are between frames: it stays with the picture it was made on (a click that ends a
+  // pause, or a key on the info screen, reaches both: else one would go on while the other
+  // waits). The other picture then gets the stand-in key for such a key, so that both take a key
+  // in the same frame. A press that stays, stays until every button is up again.
+  const both = () => [0, second];
+  Module.webKeyTargets = (focused, key) => {
+    if (second === null) return [[focused, key]];
+    const stays = key.length === 1 && Module._pageBetweenFrames(focused) && Module._pageChoosesEndByKey(key.charCodeAt(0));
+    return both().map(picture => [picture, stays && picture !== focused ? keptFrames.STAND_IN_KEY : key]);
+  };
+  let pressStaysWith = -1;  // the picture a press that stays was made on
+  Module.webPointerTargets = (picture, point, buttons) => {
+    if (second === null) return [picture];
+    if (buttons > 0 && pressStaysWith < 0 && point && Module._pageBetweenFrames(picture) &&
+        Module._pageChoosesEndAt(point[0], point[1]))
+      pressStaysWith = picture;
+    const targets = pressStaysWith >= 0 ? [pressStaysWith] : both();
+    if (buttons === 0) pressStaysWith = -1;
+    return targets;
+  };
 
-  // Starts the second program; it plays the first's kept frames when it starts, and the first
-  // waits for it. Only between two frames of the first: inside one (paused, the info screen) its
-  // newest kept frame is not yet the one it stands in.
+  // Starts the second program; it plays the first's kept frames when it starts and then stands
+  // where the first stands (pageAddPicture in page/page_main.cpp). Only between two frames of the
+  // first: inside one (paused, the info screen) its newest kept frame is not yet the one it stands
+  // in.
   const start = () => {
-    const canvas = document.createElement("canvas");
+    second = Module._pageAddPicture(keptFrames.barrierNumber(select.value));
+    if (Module.stepping.frozen()) {
+      Module._stepShowFrame(second, Module._stepFrameShown(0));
+      // When time goes on, both start their next frame at once: the first may stand in any part
+      // of a wait that the facility split, the second at the start of its own.
+      for (const picture of both()) Module._stepGoOnAfresh(picture);
+    }
+  };
+  (Module.webOnPictureAdded = Module.webOnPictureAdded || []).push((number, canvas) => {
+    if (number === 0) return;
     canvas.id = "canvas-2";
-    canvas.className = "picture";
-    canvas.tabIndex = 0;
-    canvas.setAttribute("role", "img");
     canvas.setAttribute("aria-label", "Vergleich: Simulation der Schallausbreitung, Schallempfänger " +
                         keptFrames.BARRIERS[select.value]);
     canvas.setAttribute("aria-describedby", Module.webCanvas.getAttribute("aria-describedby"));  // both pictures in words
-    Module.webCanvas.after(canvas);
-    const end = keptFrames.barrierNumber(select.value);
-    caughtUp = false;
-    const instance = second = {
-      print: Module.print, printErr: Module.printErr, onAbort: Module.onAbort,
-      secondPicture: true, webLockstep: Module.webLockstep, webCanvasElement: canvas,
-      webOnWait: [() => {  // one that left before it came this far joins nothing
-        if (!caughtUp && second === instance) caughtUp = joined();
-      }],
-      webOnPicture: [], webOnEnd: [],
-      webPictureArea: () => areas ? areas[1] : [0, 0, 1, 1],
-      pageOwnEnd: () => end,
-      pageLinkFragment: () => UTF8ToString(Module._linkForSecondPicture()),
-    };
-    window.startProgram(second);  // the module factory (page.html); the object above becomes its Module
-    Module.webPlacePicture();
-  };
-  // At the second program's first wait, its frames caught up with the first's: it stands where the
-  // first stands, and the keys the first has not yet taken are its own too (a key typed before it
-  // listened, or taken by the first only in its next frame), those that choose the end as the
-  // stand-in.
-  const joined = () => {
-    second.webPressStays = pressStays(second);
-    second.webStandInKey = standInKey(second);
-    const keys = Module.webKeyQueue();  // 1 or 0, then each key as its length and its bytes
-    for (let at = 1; at < keys.length; at += 1 + keys[at])
-      if (keys[at] === 1 && Module._pageChoosesEndByKey(keys[at + 1])) keys[at + 1] = STAND_IN_KEY.charCodeAt(0);
-    second.webReplaceKeyQueue(keys);
-    if (Module.stepping.frozen()) {
-      second.webStandStill(true, false);
-      second._stepShowFrame(Module._stepFrameShown());
-      // When time goes on, both start their next frame at once: the first may stand in any part
-      // of a wait that the facility split, the second at the start of its own.
-      for (const program of [Module, second]) program._stepGoOnAfresh();
-    }
-    return true;
-  };
+  });
   const stop = () => {
-    if (!second) return;
-    second.webLeave();
-    second.webCanvasElement.remove();
+    if (second === null) return;
+    const leaving = second;
     second = null;
-    caughtUp = false;
-    Module.webPlacePicture();
+    Module._pageRemovePicture(leaving);
   };
   // The second program comes between two frames of the first, in the first of the first's waits
   // after a frame, which it pairs with its own whole wait after the frames it caught up with (the
   // facility splits a long wait into several), or at once while time stands still (both then start
-  // their next frame together when it goes on: joined).
+  // their next frame together when it goes on).
   let frameAtLastWait = -1, inFrameWait = false;  // the first's wait in progress is the first after its frame
   const startSoon = () => {
-    if (wanted && !second && Module._pageBetweenFrames() && (inFrameWait || Module.webTimeStandsStill())) start();
+    if (wanted && second === null && Module._pageBetweenFrames(0) && (inFrameWait || Module.webTimeStandsStill())) start();
   };
   (Module.webOnWait = Module.webOnWait || []).push(() => {
-    const frame = Module._stepFrameNewest();
+    const frame = Module._stepFrameNewest(0);
     inFrameWait = frame !== frameAtLastWait;
     frameAtLastWait = frame;
     startSoon();
@@ -155,10 +132,10 @@
 
   // -- Where the pictures stand: the first picture's area (after the panel's part, panel.js) is
   // asked for both, side by side or one above the other, whichever gives each the larger whole
-  // scale; the first stands in the first half, the second in the other.
+  // scale; the first stands in the first half, the second in the other (the areas of both).
   const areaOfFirst = Module.webPictureArea;
   Module.webPictureArea = (area, ratio, pictureSize) => {
-    if (!second) return areaOfFirst(area, ratio, pictureSize);
+    if (second === null) return areaOfFirst ? areaOfFirst(area, ratio, pictureSize) : area;
     const gap = Math.round(GAP * ratio);
     let beside = true;
     const pair = (width, height) => {
@@ -167,28 +144,27 @@
       beside = one[0] >= below[0];
       return beside ? [2 * one[0] + gap, one[1]] : [below[0], 2 * below[1] + gap];
     };
-    const room = areaOfFirst(area, ratio, pair), size = pair(room[2], room[3]);
+    const room = areaOfFirst ? areaOfFirst(area, ratio, pair) : area, size = pair(room[2], room[3]);
     const left = room[0] + Math.floor((room[2] - size[0]) / 2), top = room[1] + Math.floor((room[3] - size[1]) / 2);
     const width = beside ? (size[0] - gap) / 2 : size[0], height = beside ? size[1] : (size[1] - gap) / 2;
-    areas = [[left, top, width, height],
-             beside ? [left + width + gap, top, width, height] : [left, top + height + gap, width, height]];
-    if (second.webPlacePicture) second.webPlacePicture();
-    return areas[0];
+    return [[left, top, width, height],
+            beside ? [left + width + gap, top, width, height] : [left, top + height + gap, width, height]];
   };
 
-  // For the other tools: the programs of the pictures that run together, the first first; the
-  // second's, once it runs in lockstep (else null); the end chosen for it (-1 while it is not
-  // asked for), for links; and `open`, which shows it with the end a link asks for.
+  // For the other tools: the pictures that run together, the first first, each as its number and
+  // its kept frames; the second, while it is on the page (else null); the end chosen for it (-1
+  // while it is not asked for), for links; and `open`, which shows it with the end a link asks for.
+  const pictureOf = number => ({number, keptFrames: Module.keptFramesOf(number)});
   Module.comparison = {
-    pictures: () => caughtUp ? [Module, second] : [Module],
-    second: () => caughtUp ? second : null,
+    pictures: () => (second === null ? [0] : both()).map(pictureOf),
+    second: () => second === null ? null : pictureOf(second),
     end: () => wanted ? keptFrames.barrierNumber(select.value) : -1,
     open: end => {
       if (end < 0) return;
       fillChoices();
       select.value = keptFrames.ENDS.find(word => word.number === end).name;
       chosen = true;
-      if (second) stop();
+      stop();
       show(true);
     },
   };

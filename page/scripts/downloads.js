@@ -39,7 +39,7 @@
   // pixels; semicolons, decimal commas, UTF-8 with a byte order mark and CRLF, as German
   // spreadsheets expect.
   const saveData = () => {
-    const oldest = Module._stepFrameOldest(), newest = Module._stepFrameNewest();
+    const oldest = Module._stepFrameOldest(0), newest = Module._stepFrameNewest(0);
     const frames = [];
     let lastIndex = 0, marked = -1;
     for (let n = oldest; n <= newest && n > 0; n++) {

@@ -48,7 +48,7 @@
     return second ? second.keptFrames : null;
   };
   const viewOf = shown => {
-    const newest = Module._stepFrameNewest(), compared = comparedRun();
+    const newest = Module._stepFrameNewest(0), compared = comparedRun();
     const series = windowAround(shown, newest, SERIES_FRAMES, SERIES_PAGE);
     const trace = windowAround(shown, newest, TRACE_FRAMES, TRACE_PAGE);
     const found = extremesOf(series, trace, newest, compared);

@@ -1,7 +1,8 @@
-// Reading the program's kept frames for the page's tools (graphs, downloads, the text for screen
+// Reading the programs' kept frames for the page's tools (graphs, downloads, the text for screen
 // readers): each frame's values as the program names them (pageKeptFrame and the names beside it
 // in page/page_main.cpp), the German words for them, and which frame the canvas shows. Runs before
-// the program starts; the other tools use Module.keptFrames.
+// the program starts; the other tools use Module.keptFrames, the first picture's, and
+// Module.keptFramesOf(p) for picture p's.
 
 (() => {
   "use strict";
@@ -27,29 +28,6 @@
     return list;
   };
 
-  // Kept frame `number` as an object: the values the program names (the barrier and the drive by
-  // the names links give them: "wand", "sinus", ..., no drive ""), `u` the displacements of
-  // particles 0 to lastIndex, and the extremes the graphs scale to. Null when the frame is not kept.
-  const read = number => {
-    const address = Module._pageKeptFrame(number);
-    if (!address) return null;
-    valueNames = valueNames || readValueNames();
-    const at = address / 8, frame = {number};
-    for (let k = 0; k < valueNames.length; k++) frame[valueNames[k]] = HEAPF64[at + k];
-    frame.barrier = nameOf("barrier", frame.barrier);
-    frame.drive = nameOf("drive", frame.drive);
-    frame.u = HEAPF64.slice(at + valueNames.length, at + valueNames.length + frame.lastIndex + 1);
-    frame.largest = frame.compressed = frame.rarefied = 0;
-    for (let i = 0; i <= frame.lastIndex; i++) {
-      frame.largest = Math.max(frame.largest, Math.abs(frame.u[i]));
-      if (i === frame.lastIndex) break;
-      const change = densityChange(frame, i);
-      frame.compressed = Math.max(frame.compressed, change);
-      frame.rarefied = Math.max(frame.rarefied, -change);
-    }
-    return frame;
-  };
-
   // The density between particles i and i + 1 against the density at rest, as a change in percent:
   // above 0 compressed, below 0 rarefied.
   const densityChange = (frame, i) => {
@@ -62,43 +40,70 @@
     return values;
   };
 
-  // Frames read before, while the record names the same frames by the same numbers (renewed()).
-  const cache = new Map();
-  let cacheRenewed = -1;
-  const renewed = () => Module._pageKeptFramesRenewed();
-  const at = number => {
-    if (renewed() !== cacheRenewed) cache.clear();
-    cacheRenewed = renewed();
-    let frame = cache.get(number);
-    if (!frame) {
-      frame = read(number);
-      if (frame) cache.set(number, frame);
-    }
-    return frame;
-  };
-  // Forgets the frames read before frame `first` once more than `most` are kept here.
-  const forgetBefore = (first, most) => {
-    if (cache.size <= most) return;
-    for (const number of Array.from(cache.keys()))
-      if (number < first) cache.delete(number);
-  };
-  // The kept frames from `first` to `last`, those not kept left out.
-  const between = (first, last) => {
-    const frames = [];
-    for (let n = first; n <= last; n++) {
-      const frame = at(n);
-      if (frame) frames.push(frame);
-    }
-    return frames;
-  };
+  // Picture `picture`'s kept frames (the first's: 0).
+  const framesOf = picture => {
+    // Kept frame `number` as an object: the values the program names (the barrier and the drive by
+    // the names links give them: "wand", "sinus", ..., no drive ""), `u` the displacements of
+    // particles 0 to lastIndex, and the extremes the graphs scale to. Null when the frame is not kept.
+    const read = number => {
+      const address = Module._pageKeptFrame(picture, number);
+      if (!address) return null;
+      valueNames = valueNames || readValueNames();
+      const at = address / 8, frame = {number};
+      for (let k = 0; k < valueNames.length; k++) frame[valueNames[k]] = HEAPF64[at + k];
+      frame.barrier = nameOf("barrier", frame.barrier);
+      frame.drive = nameOf("drive", frame.drive);
+      frame.u = HEAPF64.slice(at + valueNames.length, at + valueNames.length + frame.lastIndex + 1);
+      frame.largest = frame.compressed = frame.rarefied = 0;
+      for (let i = 0; i <= frame.lastIndex; i++) {
+        frame.largest = Math.max(frame.largest, Math.abs(frame.u[i]));
+        if (i === frame.lastIndex) break;
+        const change = densityChange(frame, i);
+        frame.compressed = Math.max(frame.compressed, change);
+        frame.rarefied = Math.max(frame.rarefied, -change);
+      }
+      return frame;
+    };
 
-  // The frame whose picture the canvas shows: the frame shown, unless its picture still waits for
-  // the next animation frame.
-  let pictureFrame = 0;
-  (Module.webOnPicture = Module.webOnPicture || []).push(() => {
-    pictureFrame = Module._stepFrameShown();
-  });
-  const onCanvas = () => Module.webPicturePending() ? pictureFrame : Module._stepFrameShown();
+    // Frames read before, while the record names the same frames by the same numbers (renewed()).
+    const cache = new Map();
+    let cacheRenewed = -1;
+    const renewed = () => Module._pageKeptFramesRenewed(picture);
+    const at = number => {
+      if (renewed() !== cacheRenewed) cache.clear();
+      cacheRenewed = renewed();
+      let frame = cache.get(number);
+      if (!frame) {
+        frame = read(number);
+        if (frame) cache.set(number, frame);
+      }
+      return frame;
+    };
+    // Forgets the frames read before frame `first` once more than `most` are kept here.
+    const forgetBefore = (first, most) => {
+      if (cache.size <= most) return;
+      for (const number of Array.from(cache.keys()))
+        if (number < first) cache.delete(number);
+    };
+    // The kept frames from `first` to `last`, those not kept left out.
+    const between = (first, last) => {
+      const frames = [];
+      for (let n = first; n <= last; n++) {
+        const frame = at(n);
+        if (frame) frames.push(frame);
+      }
+      return frames;
+    };
+
+    // The frame whose picture the canvas shows: the frame shown, unless its picture still waits for
+    // the next animation frame.
+    let pictureFrame = 0;
+    (Module.webOnPicture = Module.webOnPicture || []).push(() => {
+      pictureFrame = Module._stepFrameShown(picture);
+    });
+    const onCanvas = () => Module.webPicturePending() ? pictureFrame : Module._stepFrameShown(picture);
+    return {read, at, between, forgetBefore, renewed, onCanvas};
+  };
 
   // A number as German text: a decimal comma, at most `digits` decimals.
   const german = (value, digits) => String(Number(value.toFixed(digits))).replace(".", ",");
@@ -110,8 +115,14 @@
 
   // ENDS: the ends in the program's order, each {number, name, label}; BARRIERS and DRIVES: the
   // ends' and the sources' German labels by the names the frames give them (no drive: "").
-  Module.keptFrames = {read, at, between, forgetBefore, renewed, densities, onCanvas, german, barrierNumber,
-                       get ENDS() { return words().ends; },
-                       get BARRIERS() { return words().barriers; },
-                       get DRIVES() { return words().drives; }};
+  // The pictures' kept frames, made when first asked for, each with the words shared by all.
+  const pictures = [];
+  const shared = {densities, german, barrierNumber,
+                  get ENDS() { return words().ends; },
+                  get BARRIERS() { return words().barriers; },
+                  get DRIVES() { return words().drives; },
+                  get STAND_IN_KEY() { return words().standInKey; }};
+  Module.keptFramesOf = picture =>
+    pictures[picture] = pictures[picture] || Object.defineProperties(framesOf(picture), Object.getOwnPropertyDescriptors(shared));
+  Module.keptFrames = Module.keptFramesOf(0);
 })();

@@ -41,7 +41,7 @@
   const shownAddress = () =>
     location.href.split("#")[0] + "#" +
     UTF8ToString(Module._linkToShown(Module.stepping.frozen() ? 1 : 0, Module.graphs.marks.second, Module.comparison.end()));
-  Module.webShownAddress = shownAddress;
+  Module.pageShownAddress = shownAddress;
   copyButton.addEventListener("click", () => {
     const url = shownAddress();
     const showField = () => {
@@ -70,7 +70,7 @@
   };
   (Module.webOnWait = Module.webOnWait || []).push(() => {
     if (standAt === -1) started();  // the first wait of a start: the link has been read and played
-    if (standAt > 0 && Module._stepFrameNewest() >= standAt) {
+    if (standAt > 0 && Module._stepFrameNewest(0) >= standAt) {
       standAt = 0;
       Module.stepping.standStill(true);
     }

@@ -69,7 +69,7 @@
   // The page gives the picture's keys to the program except on the toolbar; the panel's buttons
   // keep the keys a button works with.
   panel.addEventListener("keydown", event => {
-    if (Module.webButtonKeys.includes(event.key)) event.stopPropagation();
+    if (Module.pageButtonKeys.includes(event.key)) event.stopPropagation();
   });
 
   // -- Where the panel goes. The page asks for the picture's area (Module.webPictureArea): the
@@ -154,7 +154,7 @@
   const drawIfChanged = (shown, withPicture) => {
     if (!open) return;
     const compared = Module.comparison.second();  // the second picture's run, drawn with the first's
-    const frameKey = [Module.keptFrames.renewed(), shown, Module._stepFrameNewest(),
+    const frameKey = [Module.keptFrames.renewed(), shown, Module._stepFrameNewest(0),
                       compared ? compared.keptFrames.renewed() : -1].join("/");
     const key = frameKey + "/" + Module.graphs.marks.version, now = performance.now();
     if (key === drawnKey) return;
@@ -170,14 +170,14 @@
   };
   const check = () => {  // a picture that waits for this animation frame comes with webOnPicture
     checkRequest = 0;
-    if (!Module.webPicturePending()) drawIfChanged(Module._stepFrameShown());
+    if (!Module.webPicturePending()) drawIfChanged(Module._stepFrameShown(0));
   };
   (Module.webOnPicture = Module.webOnPicture || []).push(() => {
-    drawIfChanged(Module._stepFrameShown(), true);
+    drawIfChanged(Module._stepFrameShown(0), true);
     pictureAt = performance.now();
   });
   (Module.webOnWait = Module.webOnWait || []).push(() => {
-    if (!Module.webPicturePending()) drawIfChanged(Module._stepFrameShown());
+    if (!Module.webPicturePending()) drawIfChanged(Module._stepFrameShown(0));
   });
   // After an input on the toolbar (time may stand still now) or on the panel (the graphs' marks may
   // have changed): at the next animation frame, after the controls' own handlers. (Taken while

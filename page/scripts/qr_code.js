@@ -54,7 +54,7 @@
 
   let opener = null;  // what had the focus before the dialog
   const open = () => {
-    const url = Module.webShownAddress();
+    const url = Module.pageShownAddress();
     const fromFile = location.protocol === "file:";
     canvas.hidden = linkText.hidden = fromFile;
     fileText.hidden = !fromFile;

@@ -37,7 +37,7 @@
   };
   const watch = () => {
     watchTimer = 0;
-    const shown = Module._stepFrameShown(), second = Module.comparison.second();
+    const shown = Module._stepFrameShown(0), second = Module.comparison.second();
     secondRun.frames = second ? second.keptFrames : null;
     noteStanding();
     if (!standing) {
@@ -54,7 +54,7 @@
   const noteStanding = () => {
     if (Module.webTimeStandsStill() === standing) return;
     standing = !standing;
-    const shown = Module._stepFrameShown();
+    const shown = Module._stepFrameShown(0);
     say(standing ? "Standbild bei Bild " + shown + "." : "Die Zeit läuft weiter ab Bild " + shown + ".");
   };
   const describe = frame => {
@@ -73,7 +73,7 @@
   // Goes through the frames run since the last look, from the newest looked at, and tells what
   // changed; after a fresh start or going on from an earlier frame it starts at the newest.
   const followNewFrames = run => {
-    const frames = run.frames, newest = Module._stepFrameNewest(), renewed = frames.renewed();
+    const frames = run.frames, newest = Module._stepFrameNewest(0), renewed = frames.renewed();
     if (!run.watched || renewed !== run.renewed || !frames.read(run.watched.number)) {
       run.watched = frames.read(newest);
       run.renewed = renewed;

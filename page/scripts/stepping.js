@@ -42,37 +42,40 @@
   let frozen = false, frameNumberShownAt = 0;
   const showFrameNumber = () => {
     frameNumberShownAt = performance.now();
-    const shown = Module._stepFrameShown();
+    const shown = Module._stepFrameShown(0);
     const text = "Bild " + shown;
     if (frameNumber.textContent !== text) frameNumber.textContent = text;
     if (!frozen) return;
-    timeline.min = Module._stepFrameOldest();
-    timeline.max = Module._stepFrameNewest();
+    timeline.min = Module._stepFrameOldest(0);
+    timeline.max = Module._stepFrameNewest(0);
     timeline.value = shown;
   };
-  const pictures = () => Module.comparison.pictures();
+  const pictures = () => Module.comparison.pictures().map(picture => picture.number);
   const standStill = now => {
     if (now === frozen) return;
     frozen = now;
     freezeButton.textContent = frozen ? "Weiter" : "Standbild";
     freezeButton.title = frozen ? GO_ON_TITLE : FREEZE_TITLE;
     steps.hidden = !frozen;
-    for (const program of pictures()) program.webStandStill(frozen, !frozen && program._stepGoOn() !== 0);
+    // Going on from a frame shown replaces the programs' runs: their wait in progress ends at once.
+    let wentOn = false;
+    if (!frozen) for (const picture of pictures()) wentOn = Module._stepGoOn(picture) !== 0 || wentOn;
+    Module.webStandStill(frozen, wentOn);
     showFrameNumber();
   };
   const showFrame = number => {
     if (!frozen) return;
-    for (const program of pictures()) program._stepShowFrame(number);
+    for (const picture of pictures()) Module._stepShowFrame(picture, number);
     showFrameNumber();
   };
   const STEP_KEYS = {
-    ArrowLeft: () => Module._stepFrameShown() - 1,
-    ArrowRight: () => Module._stepFrameShown() + 1,
-    Home: () => Module._stepFrameOldest(),
-    End: () => Module._stepFrameNewest(),
+    ArrowLeft: () => Module._stepFrameShown(0) - 1,
+    ArrowRight: () => Module._stepFrameShown(0) + 1,
+    Home: () => Module._stepFrameOldest(0),
+    End: () => Module._stepFrameNewest(0),
   };
   // The toolbar keeps these keys from the program: the steps', and the slider's own.
-  Module.webToolbarKeys = (Module.webToolbarKeys || []).concat(Object.keys(STEP_KEYS), ["ArrowUp", "ArrowDown"]);
+  Module.pageToolbarKeys = (Module.pageToolbarKeys || []).concat(Object.keys(STEP_KEYS), ["ArrowUp", "ArrowDown"]);
 
   freezeButton.addEventListener("click", () => standStill(!frozen));
   const buttons = {oldest: STEP_KEYS.Home, back: STEP_KEYS.ArrowLeft, forward: STEP_KEYS.ArrowRight, newest: STEP_KEYS.End};
@@ -92,7 +95,8 @@
     standStill(true);
     showFrame(number);
   }};
-  (Module.webOnEnd = Module.webOnEnd || []).push(ended => {
+  (Module.webOnEnd = Module.webOnEnd || []).push((ended, picture) => {
+    if (picture !== 0) return;
     freezeButton.disabled = ended;
     if (ended) showFrameNumber();
   });

@@ -103,7 +103,7 @@
 
   // -- The frame sequence: the band of each frame's picture (pageKeptBand) as ImageData.
   const bandOf = number => {
-    const address = Module._pageKeptBand(number);
+    const address = Module._pageKeptBand(0, number);
     if (!address) return null;
     const width = Module.webCanvas.width, height = Module._pageBandHeight();
     return new ImageData(new Uint8ClampedArray(HEAPU8.slice(address, address + width * height * 4)), width, height);
@@ -195,7 +195,7 @@
     if (!chosen.frames.length) notes.push("Noch ist kein Bild gespeichert.");
     else if (chosen.frames.length < count.value)
       notes.push("Die Folge zeigt nur " + chosen.frames.length + " der " + count.value + " Bilder: " +
-                 (Module._stepFrameOldest() > 1 ? "Bilder vor Bild " + Module._stepFrameOldest() + " sind nicht mehr gespeichert."
+                 (Module._stepFrameOldest(0) > 1 ? "Bilder vor Bild " + Module._stepFrameOldest(0) + " sind nicht mehr gespeichert."
                                                 : "Vor Bild 1 gibt es keine Bilder."));
     note.textContent = notes.filter(Boolean).join(" ");
     pngButton.disabled = !chosen.frames.length;

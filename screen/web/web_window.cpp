@@ -1,16 +1,20 @@
-// The browser window under the facility, for a build with Emscripten: the visible page is drawn
-// into a <canvas>, the page's events feed the facility's event side, and the program runs on the
-// page's one thread. It runs until it waits (screen/run.h); the page lets the time of the wait
-// pass, giving the browser its turns, and resumes it (webResume). The page around the canvas
-// (page.html, page.js) does the browser's part; nothing else of the facility sees the browser.
+// The browser window under the facility, for a build with Emscripten: each picture on the page
+// is a program's visible page drawn into a <canvas>, the page's events feed the picture's event
+// side, and the programs run on the page's one thread, each in a context of its own. They run in
+// step until they wait (screen/run.h); the page lets the time of the first one's wait pass,
+// giving the browser its turns, and resumes them all (webResume). The scripts beside this file do
+// the browser's part (the table of their hooks is in start.js); nothing else of the facility sees
+// the browser.
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "screen/context.h"
 #include "screen/events.h"
 #include "screen/host.h"
 #include "screen/key_strings.h"
@@ -22,35 +26,41 @@
 
 extern "C" {
 void webResume();
-void webPresent();
+void webRestart();
 }
 
 namespace {
 
 // Lets `ms` milliseconds pass, or less once an input event arrives when `forInput` is set, then
-// calls webResume; while the page is hidden, time stands still. See Module.webWait in page.js.
+// calls webResume; while the page is hidden or its time stands still, time stands still. See
+// Module.webWait in waits.js.
 EM_JS(void, webWait, (int ms, int forInput), { Module.webWait(ms, forInput); });
 
-// Asks for the next animation frame to show the visible page, once however often it changes.
-EM_JS(void, webPictureChanged, (), { Module.webPictureChanged(); });
+// Asks for the next animation frame to show picture `number`'s visible page, once however often
+// it changes.
+EM_JS(void, webPictureChanged, (int number), { Module.webPictureChanged(number); });
 
-// Puts `rowCount` rows of `width` RGBA pixels on the canvas, from row `firstRow` on.
-EM_JS(void, webShowRows, (const void* rgba, int width, int firstRow, int rowCount), {
-    Module.webShowRows(HEAPU8.subarray(rgba, rgba + rowCount * width * 4), width, firstRow, rowCount);
+// Puts `rowCount` rows of `width` RGBA pixels on picture `number`'s canvas, from row `firstRow` on.
+EM_JS(void, webShowRows, (int number, const void* rgba, int width, int firstRow, int rowCount), {
+    Module.webShowRows(number, HEAPU8.subarray(rgba, rgba + rowCount * width * 4), width, firstRow, rowCount);
 });
 
-// Greys the last picture and offers a fresh start; "Neu starten" calls webRestart.
-EM_JS(void, webEnded, (), { Module.webEnded(); });
+// Picture `number`'s program ended; its last picture stays.
+EM_JS(void, webEnded, (int number), { Module.webEnded(number); });
 
-// Names the page and its picture of width x height pixels, and connects the page's events to the
+// Names the page and its pictures of width x height pixels, and connects the page's events to the
 // exported functions below; a pressed key's name is handed over in `keyName` (`size` bytes).
 // Called once.
 EM_JS(void, webListen, (const char* title, const char* pictureName, int width, int height, char* keyName, int size), {
     Module.webListen(UTF8ToString(title), UTF8ToString(pictureName), width, height, keyName, size);
 });
 
-// Tells the facility whether the page has the keyboard's focus now.
-EM_JS(void, webReportFocus, (), { Module.webSyncFocus(); });
+// Picture `number` came on the page (its canvas is made) or left it.
+EM_JS(void, webPictureAdded, (int number), { Module.webPictureAdded(number); });
+EM_JS(void, webPictureRemoved, (int number), { Module.webPictureRemoved(number); });
+
+// Tells the current picture whether the page has the keyboard's focus now (webActivated).
+EM_JS(void, webReportFocusTo, (int number), { Module.webSyncFocus(number); });
 
 // The browser's names of the keys without a character that the facility reports.
 const struct {
@@ -70,69 +80,123 @@ const struct {
     {"F11", NamedKey::F11, false},         {"F12", NamedKey::F12, true},
 };
 
-struct Backend {
+// A picture on the page: its canvas's copy of the visible page, and the program's context.
+struct Picture {
+    ScreenContext* context = nullptr;
+    bool ended = false;  // its program ended; the page shows its last picture
     std::vector<Rgb32> shown = std::vector<Rgb32>(SCREEN_WIDTH * SCREEN_HEIGHT);  // what the canvas shows
     ShownPicture shownPicture;  // what the facility knows of `shown`: at first nothing, so the first picture goes whole
-    std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
-    Viewport picture{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};  // the canvas's size in device pixels, at (0, 0)
+    Viewport place{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};  // the canvas's size in device pixels, at (0, 0)
     int held = 0;  // the buttons held, as last reported
-    std::vector<unsigned char> keyQueueBytes;  // the key queue handed to or from the page (webKeyQueue)
 };
 
-Backend backend;
+std::vector<std::unique_ptr<Picture>> pictures;  // by number; a picture that left leaves its number empty
+std::vector<std::uint32_t> rgba(SCREEN_WIDTH * SCREEN_HEIGHT);  // rows on their way to a canvas
 char keyName[64];  // the browser's name of the key being pressed, as UTF-8
-Resumable<> (*makeProgram)();  // the program, made anew at each start
+Resumable<> (*makeProgram)();  // the first picture's program, made anew at each start
 
-// Starts the program afresh and runs it to its first wait.
-void start() {
+// The picture `number`, made current: the facility's calls work on its context.
+Picture& use(int number) {
+    Picture& picture = *pictures.at(static_cast<std::size_t>(number));
+    setCurrentScreenContext(picture.context);
+    return picture;
+}
+
+// Picture `number` current while it lives; then the context that was current before. A call from
+// the page may come while another is under way (a script called by the backend calls back).
+struct InPicture {
+    ScreenContext* before = currentScreenContext();
+    Picture& picture;
+    explicit InPicture(int number) : picture(use(number)) {}
+    ~InPicture() { setCurrentScreenContext(before); }
+    InPicture(const InPicture&) = delete;
+    InPicture& operator=(const InPicture&) = delete;
+};
+
+// The number of the picture whose context is current.
+int currentPicture() {
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        if (pictures[i] && pictures[i]->context == currentScreenContext()) return static_cast<int>(i);
+    return 0;
+}
+
+void pictureChanged() { webPictureChanged(currentPicture()); }
+
+// Starts `program` afresh on the current picture, which then stands before its first step.
+void start(Picture& picture, Resumable<> program) {
     resetScreenState();
-    setVisibleChangeHook(webPictureChanged);
-    webReportFocus();
-    startProgramRun(makeProgram());
-    webResume();
+    setVisibleChangeHook(pictureChanged);
+    picture.ended = false;
+    picture.held = 0;
+    webReportFocusTo(currentPicture());
+    startProgramRun(std::move(program));
+}
+
+// Runs the current picture's program to its next wait; when it ends, shows its last picture.
+ProgramStep resume(Picture& picture) {
+    const ProgramStep step = resumeProgram();
+    if (step.ended) {
+        picture.ended = true;
+        webEnded(currentPicture());
+    }
+    return step;
 }
 
 }  // namespace
 
-// Called by the page's events, timers and animation frames while the program waits; none of them
+// Called by the page's events, timers and animation frames while the programs wait; none of them
 // waits.
 extern "C" {
 
-// The program's wait is over: it runs until its next wait, which the page then lets pass, or until
-// it ends, when the page shows its last picture greyed with "Neu starten" (webRestart). A wait for
-// input (a repeated poll) waits for the next input event, so the pause keeps the page responsive
-// and the processor idle.
+// The page's wait is over: every picture's program, the first first, runs until its next wait.
+// The pictures run in step: the first's wait is the page's, which the page then lets pass. A
+// wait for input (a repeated poll) waits for the next input event, so the pause keeps the page
+// responsive and the processor idle. When the first picture's program ends, nothing runs until
+// the page starts it afresh (webRestart).
 EMSCRIPTEN_KEEPALIVE void webResume() {
-    const ProgramStep step = resumeProgram();
-    if (!step.ended) return webWait(step.waitMs, step.forInput);
-    webPresent();
-    webEnded();
-}
-
-EMSCRIPTEN_KEEPALIVE void webRestart() { start(); }
-
-// Shows the visible page if it changed since it was last shown: only the band of rows that changed
-// is converted and put on the canvas, and a picture that is the same is not put at all.
-EMSCRIPTEN_KEEPALIVE void webPresent() {
-    const RowBand band = updateShownPicture(backend.shownPicture, backend.shown.data());
-    if (band.empty()) return;
-    const std::size_t begin = static_cast<std::size_t>(band.first) * SCREEN_WIDTH;
-    const std::size_t end = static_cast<std::size_t>(band.last + 1) * SCREEN_WIDTH;
-    for (std::size_t i = begin; i < end; ++i) {
-        const Rgb32 p = backend.shown[i];  // 0xAARRGGBB; the canvas wants R, G, B, A
-        backend.rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+    ProgramStep first{.ended = true};
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (!pictures[i] || pictures[i]->ended) continue;
+        const ProgramStep step = resume(use(static_cast<int>(i)));
+        if (i == 0) first = step;
     }
-    webShowRows(&backend.rgba[begin], SCREEN_WIDTH, band.first, band.last - band.first + 1);
+    use(0);
+    if (!first.ended) webWait(first.waitMs, first.forInput);
 }
 
-// Fits the picture into an area of width x height device pixels: at the largest whole scale that
-// fits, centred, or with `fill` as large as the area allows at any scale. Returns the place found,
-// x, y, width and height in device pixels from the area's corner; the page puts the canvas there,
-// or a device pixel or two beside it.
-EMSCRIPTEN_KEEPALIVE const int* webLayout(int width, int height, int fill) {
+// Starts the first picture's program afresh and runs the pictures to their next wait.
+EMSCRIPTEN_KEEPALIVE void webRestart() {
+    start(use(0), makeProgram());
+    webResume();
+}
+
+// Shows each picture's visible page if it changed since it was last shown: only the band of rows
+// that changed is converted and put on its canvas, and a picture that is the same is not put at all.
+EMSCRIPTEN_KEEPALIVE void webPresent() {
+    for (std::size_t number = 0; number < pictures.size(); ++number) {
+        if (!pictures[number]) continue;
+        const InPicture in(static_cast<int>(number));
+        Picture& picture = in.picture;
+        const RowBand band = updateShownPicture(picture.shownPicture, picture.shown.data());
+        if (band.empty()) continue;
+        const std::size_t begin = static_cast<std::size_t>(band.first) * SCREEN_WIDTH;
+        const std::size_t end = static_cast<std::size_t>(band.last + 1) * SCREEN_WIDTH;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Rgb32 p = picture.shown[i];  // 0xAARRGGBB; the canvas wants R, G, B, A
+            rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+        }
+        webShowRows(static_cast<int>(number), &rgba[begin], SCREEN_WIDTH, band.first, band.last - band.first + 1);
+    }
+}
+
+// Fits picture `number` into an area of width x height device pixels: at the largest whole scale
+// that fits, centred, or with `fill` as large as the area allows at any scale. Returns the place
+// found, x, y, width and height in device pixels from the area's corner; the page puts the canvas
+// there, or a device pixel or two beside it.
+EMSCRIPTEN_KEEPALIVE const int* webLayout(int number, int width, int height, int fill) {
     static int place[4];
     const Viewport fit = fill ? fillPage(width, height) : fitPage(width, height);
-    backend.picture = {0, 0, fit.width, fit.height};
+    pictures.at(static_cast<std::size_t>(number))->place = {0, 0, fit.width, fit.height};
     place[0] = fit.x;
     place[1] = fit.y;
     place[2] = fit.width;
@@ -140,81 +204,62 @@ EMSCRIPTEN_KEEPALIVE const int* webLayout(int width, int height, int fill) {
     return place;
 }
 
-// Queues the key string of a pressed key, given by the browser's name for it: a typed character
-// is named by itself (one character), other keys by a word ("ArrowUp"). Returns whether the browser
-// should leave the key alone (Space must not scroll the page, for example).
-EMSCRIPTEN_KEEPALIVE int webKeyDown(const char* name) {
+// Queues for picture `number` the key string of a pressed key, given by the browser's name for it:
+// a typed character is named by itself (one character), other keys by a word ("ArrowUp"). Returns
+// whether the browser should leave the key alone (Space must not scroll the page, for example).
+EMSCRIPTEN_KEEPALIVE int webKeyDown(int number, const char* name) {
+    const InPicture in(number);
     const auto lead = static_cast<unsigned char>(name[0]);
     const std::size_t characterLength = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    int leaveAlone = 0;
     if (std::strlen(name) == characterLength) {
         const std::vector<std::string> keys = keyStringsOfText(name);
         for (const std::string& key : keys) queueKey(key);
-        return !keys.empty();
+        leaveAlone = !keys.empty();
+    } else {
+        for (const auto& named : NAMED_KEYS)
+            if (std::strcmp(named.name, name) == 0) {
+                queueKey(keyStringOf(named.key));
+                leaveAlone = !named.browserKeepsIt;
+            }
     }
-    for (const auto& named : NAMED_KEYS)
-        if (std::strcmp(named.name, name) == 0) {
-            queueKey(keyStringOf(named.key));
-            return !named.browserKeepsIt;
-        }
-    return 0;
+    return leaveAlone;
 }
 
-// The pointer at (x, y) device pixels from the canvas's corner with `buttons` held; `tap` is set
-// when a finger or a pen has just touched down (buttonsTapped).
-EMSCRIPTEN_KEEPALIVE void webPointer(int x, int y, int buttons, int tap) {
+// The pointer at (x, y) device pixels from picture `number`'s corner with `buttons` held; `tap` is
+// set when a finger or a pen has just touched down (buttonsTapped).
+EMSCRIPTEN_KEEPALIVE void webPointer(int number, int x, int y, int buttons, int tap) {
+    const InPicture in(number);
+    Picture& picture = in.picture;
     int px, py;
-    if (pagePoint(backend.picture, x, y, px, py))
+    if (pagePoint(picture.place, x, y, px, py))
         pointerMoved(px, py);
     else
         pointerLeft();
     buttons &= 7;
     if (tap)
-        buttonsTapped(backend.held = buttons);
-    else if (buttons != backend.held)
-        buttonsHeld(backend.held = buttons);
+        buttonsTapped(picture.held = buttons);
+    else if (buttons != picture.held)
+        buttonsHeld(picture.held = buttons);
 }
 
-EMSCRIPTEN_KEEPALIVE void webPointerLeft() { pointerLeft(); }
+EMSCRIPTEN_KEEPALIVE void webPointerLeft(int number) {
+    const InPicture in(number);
+    pointerLeft();
+}
 
-// The picture pixel under (x, y) device pixels from the canvas's corner, as y * 65536 + x; -1 when
-// the point lies outside the picture.
-EMSCRIPTEN_KEEPALIVE int webPicturePoint(int x, int y) {
+// The pixel of picture `number` under (x, y) device pixels from its corner, as y * 65536 + x; -1
+// when the point lies outside the picture.
+EMSCRIPTEN_KEEPALIVE int webPicturePoint(int number, int x, int y) {
     int px, py;
-    return pagePoint(backend.picture, x, y, px, py) ? py * 65536 + px : -1;
+    return pagePoint(pictures.at(static_cast<std::size_t>(number))->place, x, y, px, py) ? py * 65536 + px : -1;
 }
 
-// The key queue as bytes (copyKeyQueue), for a page that starts a program in step with this one:
-// 1 or 0 for keyPosted, then each key string queued, oldest first, as its length and its bytes, in
-// a buffer at webKeyQueueBytes() that the next call overwrites. Returns their number.
-EMSCRIPTEN_KEEPALIVE int webKeyQueue() {
-    const KeyQueueCopy copy = copyKeyQueue();
-    backend.keyQueueBytes.assign(1, copy.posted);
-    for (const std::string& key : copy.keys) {
-        backend.keyQueueBytes.push_back(static_cast<unsigned char>(key.size()));
-        backend.keyQueueBytes.insert(backend.keyQueueBytes.end(), key.begin(), key.end());
-    }
-    return static_cast<int>(backend.keyQueueBytes.size());
-}
-EMSCRIPTEN_KEEPALIVE unsigned char* webKeyQueueBytes() { return backend.keyQueueBytes.data(); }
-
-// Room for `size` bytes of such a key queue, at the address returned: the page writes them there,
-// then webReplaceKeyQueue makes the key queue anew as they say.
-EMSCRIPTEN_KEEPALIVE unsigned char* webKeyQueueRoom(int size) {
-    backend.keyQueueBytes.assign(static_cast<std::size_t>(std::max(size, 1)), 0);
-    return backend.keyQueueBytes.data();
-}
-EMSCRIPTEN_KEEPALIVE void webReplaceKeyQueue() {
-    const std::vector<unsigned char>& bytes = backend.keyQueueBytes;
-    KeyQueueCopy copy{{}, bytes[0] != 0};
-    for (std::size_t at = 1; at < bytes.size() && at + 1 + bytes[at] <= bytes.size(); at += 1 + bytes[at])
-        copy.keys.push_back(std::string(reinterpret_cast<const char*>(&bytes[at + 1]), bytes[at]));
-    replaceKeyQueue(copy);
-}
-
-// The page got or lost the keyboard's focus (or a press on the picture brought the user back).
-EMSCRIPTEN_KEEPALIVE void webActivated(int active) {
+// The page got or lost the keyboard's focus (or a press on picture `number` brought the user back).
+EMSCRIPTEN_KEEPALIVE void webActivated(int number, int active) {
+    const InPicture in(number);
+    in.picture.held = 0;
     windowActivated(active != 0);
-    backend.held = 0;
 }
 
 }  // extern "C"
@@ -224,6 +269,32 @@ EMSCRIPTEN_KEEPALIVE void webActivated(int active) {
 int runInWindow(const WindowSetup& setup, Resumable<> (*program)()) {
     webListen(setup.title, setup.pictureName, SCREEN_WIDTH, SCREEN_HEIGHT, keyName, sizeof keyName);
     makeProgram = program;
-    start();
+    pictures.push_back(std::make_unique<Picture>());
+    pictures[0]->context = currentScreenContext();
+    webPictureAdded(0);
+    webRestart();
     return 0;
 }
+
+int addPicture(Resumable<> program) {
+    std::size_t number = 1;
+    while (number < pictures.size() && pictures[number]) ++number;
+    if (number == pictures.size()) pictures.emplace_back();
+    pictures[number] = std::make_unique<Picture>();
+    pictures[number]->context = createScreenContext();
+    webPictureAdded(static_cast<int>(number));
+    const InPicture in(static_cast<int>(number));
+    start(in.picture, std::move(program));
+    resume(in.picture);
+    return static_cast<int>(number);
+}
+
+void removePicture(int number) {
+    if (number <= 0 || number >= static_cast<int>(pictures.size()) || !pictures[number]) return;
+    destroyScreenContext(pictures[number]->context);
+    pictures[number].reset();
+    use(0);  // in case it was current
+    webPictureRemoved(number);
+}
+
+void usePicture(int number) { use(number); }

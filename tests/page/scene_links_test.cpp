@@ -227,3 +227,26 @@ TEST(SceneWords, GiveThePageEveryEndAndSourceByNumberAndTellTheInputsThatChooseT
         EXPECT_FALSE(pressChoosesEnd(b.left, rowMiddle)) << "the edge of button " << entry;
     }
 }
+
+// A picture in step with another gets the stand-in key for a key that chooses the other's end: the
+// program takes it in that frame and acts on nothing, whatever it does.
+std::vector<Page> picturesAfter(const char* before, const std::string& key) {
+    HeadlessProgram p;
+    if (*before) p.press(before);
+    p.frames(3);
+    if (!key.empty()) p.press(key);
+    p.frame();
+    EXPECT_TRUE(copyKeyQueue().keys.empty()) << "taken in its frame, after " << before;
+    std::vector<Page> pictures;
+    for (int f = 0; f < 20; ++f) {
+        p.frame();
+        pictures.push_back(p.shown());
+    }
+    return pictures;
+}
+
+TEST(SceneWords, TheStandInKeyIsTakenAndChangesNothing) {
+    EXPECT_FALSE(keyChoosesEnd(STAND_IN_KEY));
+    for (const char* before : {"", "s", "m"})
+        EXPECT_EQ(picturesAfter(before, std::string(1, STAND_IN_KEY)), picturesAfter(before, "")) << "after " << before;
+}

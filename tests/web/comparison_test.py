@@ -19,7 +19,7 @@ SIZE = {"width": 1920, "height": 1080}  # a projector: both pictures at full siz
 # A script for the page: the frame each program shows and both canvases' SHA-256 (RGB bytes, as
 # hex), all read in the same turn of the page, before the first wait for the digests.
 BOTH = """(async () => {
-  const frames = Module.webLockstep.pictures.map(picture => picture.module._stepFrameShown());
+  const frames = Module.comparison.pictures().map(picture => Module._stepFrameShown(picture.number));
   const rgba = ["canvas", "canvas-2"].map(id => document.getElementById(id).getContext("2d").getImageData(0, 0, 640, 480).data);
   const hashes = [];
   for (const data of rgba) {
@@ -118,7 +118,8 @@ def a_change_of_speed_and_a_pause_on_either_picture_act_on_both():
         page.shows(golden("rest-none"))
         compare_with(page, golden("rest-none"), golden("rest-wall"))
         # A held button acts in every frame it is held: each picture's wait after its frame tells the speed.
-        delays = "Module.webLockstep.pictures.map(picture => picture.module.webStats.lastWaitMs)"
+        delays = ("Module.comparison.pictures().map(picture => "
+                  "picture.keptFrames.at(Module._stepFrameNewest(picture.number)).delayMs)")
         page.browser.hold_click(*at_second(page, 221, 462))  # "schneller" on the second picture
         page.browser.wait_for("(d => d[0] === d[1] && d[0] < 32)(%s)" % delays, what="both faster")
         faster = page.browser.evaluate(delays)[0]
@@ -167,7 +168,7 @@ def a_change_of_speed_and_a_pause_on_either_picture_act_on_both():
         assert frames[0] == frames[1], "started afresh: frames %s" % frames
         # "Vergleich" again: the second picture goes, the first goes on.
         page.click_element("comparison")
-        page.browser.wait_for("!document.getElementById('canvas-2') && Module.webLockstep.pictures.length === 1",
+        page.browser.wait_for("!document.getElementById('canvas-2') && Module.webCanvases.filter(canvas => canvas).length === 1",
                               what="the second picture gone")
         number = page.browser.evaluate(FRAME_NUMBER)
         page.browser.wait_for("%s > %d" % (FRAME_NUMBER, number + 5), what="the first picture going on alone")

@@ -412,7 +412,7 @@ def two_points_in_the_time_graph_give_the_period_and_along_the_row_the_wavelengt
         for particle in (4, 12):
             page.browser.hold_click(*page.browser.evaluate(POINT_ON_GRAPH % ("auslenkung", particle, "null")), seconds=0.05)
         page.browser.wait_for("%s.join() === '4,0,12,0'" % picked, what="particles 4 and 12 picked")
-        spacing = page.browser.evaluate("Module.keptFrames.at(Module._stepFrameShown()).spacing")
+        spacing = page.browser.evaluate("Module.keptFrames.at(Module._stepFrameShown(0)).spacing")
         wavelength = "Von A nach B: Abstand 8 Teilchen (%s Pixel)" % german(8 * spacing, 0)
         page.browser.wait_for("Module.graphsDrawn.auslenkung.note.includes(%r)" % wavelength, what="the distance read out")
 

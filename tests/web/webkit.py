@@ -161,14 +161,17 @@ Promise.resolve().then(() => (
         runs only (a page at 1 ms between frames), never when the test ran alone. The suite's scripts
         read, or set what they set again alike (a focus, a value): it is said, and run again until the
         page answers (within a minute)."""
-        body, deadline = {"script": script, "args": []}, time.time() + 60
+        body, deadline, again = {"script": script, "args": []}, time.time() + 60, False
         while True:
             try:
                 return self.command("POST", "/execute/" + how, body)
             except RuntimeError as failure:
                 if "Could not parse script result" not in str(failure) or time.time() > deadline:
+                    if again:  # said on one line, where the log's summary shows it
+                        print("NOTE webkit: run again, the script failed: %s" % failure, flush=True)
                     raise
                 print("NOTE webkit: the driver could not parse a script's result; run again", flush=True)
+                again = True
                 time.sleep(0.5)
 
     def viewport(self, width, height):

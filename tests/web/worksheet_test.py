@@ -87,7 +87,7 @@ def the_frame_sequence_png_holds_the_programs_pictures_of_its_frames():
         browser = page.browser
         browser.evaluate(KEEP_DOWNLOADS)
         # Keys typed in the dialog stay there: the program is told of none.
-        browser.evaluate("(window.keysToProgram = 0, (k => Module._webKeyDown = n => (keysToProgram++, k(n)))"
+        browser.evaluate("(window.keysToProgram = 0, (k => Module._webKeyDown = (p, n) => (keysToProgram++, k(p, n)))"
                          "(Module._webKeyDown), true)")
         browser.type("m1")
         name, data = download(page, "worksheet-png", 1)
