@@ -11,6 +11,7 @@
 // |----------------------------------------|----------|----------------------------------------------------------------|
 // | webListen(title, name, w, h, key, n)   | backend  | names the page and its w x h pictures, connects the events     |
 // | webPictureAdded(p), webPictureRemoved(p) | backend | picture p came (its canvas is made) or left                    |
+// | webWaitBegins()                        | backend  | the first picture's program came to its wait: its time runs    |
 // | webWait(ms, forInput)                  | backend  | the programs' wait: resumes them at its deadline or input      |
 // | webPictureChanged(p)                   | backend  | picture p changed: show it at the next animation frame         |
 // | webShowRows(p, rgba, width, first, n)  | backend  | puts n rows of RGBA pixels on p's canvas from row `first` on   |

@@ -42,8 +42,7 @@
   // on average, and 1 ms between frames stays 1 ms.
   let owedTicks = 0;
   let tickSeenStarting = -1;  // the clock's reading when a wait last saw it tick over
-  const deadlineAfter = ms => {
-    const now = performance.now();
+  const deadlineAfter = (now, ms) => {
     if (clockTick < 0.5) return now + ms;
     const passed = now === tickSeenStarting ? 0 : 0.5;
     const wanted = ms / clockTick + owedTicks;
@@ -70,12 +69,19 @@
   // The programs go on after the page's script that ended their wait, as the browser's own
   // promises would go on.
   const resumePrograms = () => queueMicrotask(() => Module._webResume());
+  // A wait runs from the moment the first picture's program came to it: the other pictures' frames,
+  // which the page runs after the first's, take their time from it, as a program's own frame would
+  // if it ran on its own beside it.
+  let began = 0;
+  Module.webWaitBegins = () => {
+    began = performance.now();
+  };
   Module.webWait = (ms, forInput) => {
     stats.waits++;
     if (!forInput) stats.lastWaitMs = ms;
     for (const hook of Module.webOnWait) hook();
     if (ms >= FRAME_MS) Module.webPresentNow();
-    let left, deadline = forInput ? performance.now() + ms : deadlineAfter(ms), done = false;
+    let left, deadline = forInput ? began + ms : deadlineAfter(began, ms), done = false;
     const finish = () => {
       if (done) return;
       done = true;

@@ -36,6 +36,9 @@ namespace {
 // Module.webWait in waits.js.
 EM_JS(void, webWait, (int ms, int forInput), { Module.webWait(ms, forInput); });
 
+// The first picture's program has come to its wait: the wait's time runs from now (webWait).
+EM_JS(void, webWaitBegins, (), { Module.webWaitBegins(); });
+
 // Asks for the next animation frame to show picture `number`'s visible page, once however often
 // it changes.
 EM_JS(void, webPictureChanged, (int number), { Module.webPictureChanged(number); });
@@ -158,7 +161,9 @@ EMSCRIPTEN_KEEPALIVE void webResume() {
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (!pictures[i] || pictures[i]->ended) continue;
         const ProgramStep step = resume(use(static_cast<int>(i)));
-        if (i == 0) first = step;
+        if (i != 0) continue;
+        first = step;
+        if (!first.ended) webWaitBegins();  // the other pictures' frames take from this wait, as on their own
     }
     use(0);
     if (!first.ended) webWait(first.waitMs, first.forInput);
