@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,11 +37,18 @@ std::vector<std::unique_ptr<PagePicture>> pictures;  // by the window's numbers 
 int renewals = 0;  // how often any picture's kept frames were renewed: numbers that name each renewal on the page
 std::string pageText;  // what the last call that returns a text gave the page
 
+// What the page keeps of picture `number`. A call for a picture that is not on the page is the
+// page's fault: it stops the program rather than reading nothing as something.
+PagePicture& pageState(int number) {
+    if (number < 0 || std::size_t(number) >= pictures.size() || !pictures[std::size_t(number)]) std::abort();
+    return *pictures[std::size_t(number)];
+}
+
 // Picture `number`, its context current (usePicture) while this lives; then the one current before.
 struct InPicture {
     ScreenContext* before = currentScreenContext();
     PagePicture& picture;
-    explicit InPicture(int number) : picture(*pictures.at(static_cast<std::size_t>(number))) { usePicture(number); }
+    explicit InPicture(int number) : picture(pageState(number)) { usePicture(number); }
     ~InPicture() { setCurrentScreenContext(before); }
     InPicture(const InPicture&) = delete;
     InPicture& operator=(const InPicture&) = delete;
@@ -139,7 +147,7 @@ extern "C" {
 // taken by the first only in its next frame), a key that chooses the end as the stand-in. Returns
 // its number.
 EMSCRIPTEN_KEEPALIVE int pageAddPicture(int end) {
-    const Stepping& first = pictures.at(0)->stepping;
+    const Stepping& first = pageState(0).stepping;
     const std::int32_t newest = first.kept.newest;
     const SceneLink catchUp = readSceneLink(sceneLinkOf(withoutEndChoices(keptInputs(first.kept, newest)), newest), NO_LINK_LIMITS);
     KeyQueueCopy keys = copyKeyQueue();
@@ -162,26 +170,26 @@ EMSCRIPTEN_KEEPALIVE void pageRemovePicture(int p) {
 // The scene links (page/scene_links.h), of the first picture.
 extern "C" {
 // The frame the link stands still at, 0 for none.
-EMSCRIPTEN_KEEPALIVE int linkStandAt() { return pictures.at(0)->link.standAt; }
+EMSCRIPTEN_KEEPALIVE int linkStandAt() { return pageState(0).link.standAt; }
 // The notes on the link's parts not applied as written (SceneLink::notes), joined by "; ".
 EMSCRIPTEN_KEEPALIVE const char* linkNotes() {
     pageText.clear();
-    for (const std::string& note : pictures.at(0)->link.notes) pageText += (pageText.empty() ? "" : "; ") + note;
+    for (const std::string& note : pageState(0).link.notes) pageText += (pageText.empty() ? "" : "; ") + note;
     return pageText.c_str();
 }
 // The end of the page's second picture the link asks for, -1 for none.
 EMSCRIPTEN_KEEPALIVE int linkComparedEnd() {
-    const SceneLink& link = pictures.at(0)->link;
+    const SceneLink& link = pageState(0).link;
     return link.comparedEnd ? int(*link.comparedEnd) : -1;
 }
 // The page's second particle the link asks for, -1 for none.
-EMSCRIPTEN_KEEPALIVE int linkSecondParticle() { return pictures.at(0)->link.secondParticle; }
+EMSCRIPTEN_KEEPALIVE int linkSecondParticle() { return pageState(0).link.secondParticle; }
 // The highest number a particle can have, and so the page's second particle.
 EMSCRIPTEN_KEEPALIVE int linkLastParticle() { return CHAIN_CAPACITY - 1; }
 // The fragment of a link to what is shown: the frame shown while `standing` still, else the scene;
 // with the page's second particle and the end of its second picture, -1 for none.
 EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle, int comparedEnd) {
-    const Stepping& stepping = pictures.at(0)->stepping;
+    const Stepping& stepping = pageState(0).stepping;
     const std::int32_t last = standing ? frameShown(stepping) : stepping.kept.newest;
     pageText = sceneLinkOf(keptInputs(stepping.kept, last), standing ? last : 0, secondParticle,
                            comparedEnd >= 0 ? std::optional(BarrierMode(comparedEnd)) : std::nullopt);

@@ -96,10 +96,11 @@
     };
 
     // The frame whose picture the canvas shows: the frame shown, unless its picture still waits for
-    // the next animation frame.
+    // the next animation frame. (Read while the picture is on the page: a second picture that left
+    // has no program to ask.)
     let pictureFrame = 0;
     (Module.webOnPicture = Module.webOnPicture || []).push(() => {
-      pictureFrame = Module._stepFrameShown(picture);
+      if (Module.webCanvases[picture]) pictureFrame = Module._stepFrameShown(picture);
     });
     const onCanvas = () => Module.webPicturePending() ? pictureFrame : Module._stepFrameShown(picture);
     return {read, at, between, forgetBefore, renewed, onCanvas};

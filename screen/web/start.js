@@ -19,6 +19,8 @@
 // | webEnded(p)                            | backend  | picture p's program ended; its last picture stays              |
 // | webWake()                              | facility | an input event came: a wait for input ends                     |
 // | webPresentNow(), webLate(then)         | facility | shows a changed picture at once; runs `then` after a late one  |
+// | webSetup                               | facility | the picture's name and size and the key buffer, as listened    |
+// | webCanvasPoint(p, x, y)                | facility | a page point in device pixels from p's canvas corner           |
 // | webCanvases, webCanvas                 | page     | the pictures' canvases by number; the first's                  |
 // | webOnWait (list)                       | page     | each called at the start of each of the programs' waits        |
 // | webOnPicture (list)                    | page     | each called after each picture shown (or found the same)       |

@@ -8,6 +8,7 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -98,9 +99,16 @@ std::vector<std::uint32_t> rgba(SCREEN_WIDTH * SCREEN_HEIGHT);  // rows on their
 char keyName[64];  // the browser's name of the key being pressed, as UTF-8
 Resumable<> (*makeProgram)();  // the first picture's program, made anew at each start
 
+// The picture `number`. A call for a picture that is not on the page is the page's fault: it
+// stops the program rather than reading nothing as something.
+Picture& pictureAt(int number) {
+    if (number < 0 || std::size_t(number) >= pictures.size() || !pictures[std::size_t(number)]) std::abort();
+    return *pictures[std::size_t(number)];
+}
+
 // The picture `number`, made current: the facility's calls work on its context.
 Picture& use(int number) {
-    Picture& picture = *pictures.at(static_cast<std::size_t>(number));
+    Picture& picture = pictureAt(number);
     setCurrentScreenContext(picture.context);
     return picture;
 }
@@ -201,7 +209,7 @@ EMSCRIPTEN_KEEPALIVE void webPresent() {
 EMSCRIPTEN_KEEPALIVE const int* webLayout(int number, int width, int height, int fill) {
     static int place[4];
     const Viewport fit = fill ? fillPage(width, height) : fitPage(width, height);
-    pictures.at(static_cast<std::size_t>(number))->place = {0, 0, fit.width, fit.height};
+    pictureAt(number).place = {0, 0, fit.width, fit.height};
     place[0] = fit.x;
     place[1] = fit.y;
     place[2] = fit.width;
@@ -257,7 +265,7 @@ EMSCRIPTEN_KEEPALIVE void webPointerLeft(int number) {
 // when the point lies outside the picture.
 EMSCRIPTEN_KEEPALIVE int webPicturePoint(int number, int x, int y) {
     int px, py;
-    return pagePoint(pictures.at(static_cast<std::size_t>(number))->place, x, y, px, py) ? py * 65536 + px : -1;
+    return pagePoint(pictureAt(number).place, x, y, px, py) ? py * 65536 + px : -1;
 }
 
 // The page got or lost the keyboard's focus (or a press on picture `number` brought the user back).

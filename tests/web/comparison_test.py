@@ -172,6 +172,12 @@ def a_change_of_speed_and_a_pause_on_either_picture_act_on_both():
                               what="the second picture gone")
         number = page.browser.evaluate(FRAME_NUMBER)
         page.browser.wait_for("%s > %d" % (FRAME_NUMBER, number + 5), what="the first picture going on alone")
+        # Nothing asks after the picture that left (the program stops at such a call), also while
+        # pictures come.
+        page.type("s")
+        page.leaves(golden("rest-none"), what="the first picture at rest")
+        time.sleep(0.3)
+        assert page.browser.evaluate("document.getElementById('problem').hidden"), "the page reports a problem"
 
 
 def pixel_of(canvas_id, x, y):
