@@ -90,6 +90,10 @@
     };
     if (forInput) inputArrived = finish;
     let spinning = false;  // in short turns: the wait ends just as the clock reaches its deadline
+    // A wait whose time ran out before it began (the frames took longer than it lasts) still gives
+    // the browser a short turn: else the programs would go on from promise to promise, and the page
+    // would neither draw nor take input nor answer.
+    let turned = false;
     const step = () => {
       if (done) return;
       if (standing()) {
@@ -102,13 +106,15 @@
       }
       const now = performance.now();
       left = deadline - now;
-      if (left <= 0) {
+      if (left <= 0 && turned) {
         if (spinning) tickSeenStarting = now;
         finish();
       } else if (left > TIMER_FLOOR_MS) {
+        turned = true;
         setTimeout(step, left);
       } else {
-        spinning = true;
+        turned = true;
+        spinning = left > 0;
         shortTurn(step);
       }
     };

@@ -8,6 +8,7 @@ import time
 
 import suite
 from pictures import canvas_pixel, png_rgb
+from program_page import Page
 from suite import follows_run, golden, program, run_hashes, test
 
 
@@ -77,6 +78,32 @@ def pause_stops_the_picture_and_the_page_stays_responsive():
         assert statistics.median(delays) < 50, "scripts wait during the pause: %s ms" % delays
         page.hold_click(150, 300)
         page.leaves(first, what="the paused picture after a click")
+
+
+@test
+def frames_slower_than_their_wait_still_leave_the_browser_its_turns():
+    # At 1 ms a frame (two pictures, a slow tablet) can take longer than its wait: the wait is then
+    # over when it starts, and the page must still let the browser draw, take input and run its
+    # timers before the next frame; else the page hangs and WebKit ends it. A hook at each wait
+    # makes 200 frames take 3 ms; a timer armed again at each of its turns counts the turns.
+    with Page(suite.PROGRAM + "#ms=1", suite.ENGINE) as page:
+        page.browser.wait_for("Module.webStats.waits > 10", what="the program running")
+        turns = page.browser.evaluate("""new Promise(done => {
+          let slow = 200, turns = 0;
+          Module.webOnWait.push(() => {
+            if (slow === 0) return;
+            const start = performance.now();
+            while (performance.now() - start < 3);
+            if (--slow === 0) done(turns);
+          });
+          const turn = () => {
+            if (slow === 0) return;
+            turns++;
+            setTimeout(turn, 0);
+          };
+          setTimeout(turn, 0);
+        })""", await_promise=True)
+        assert turns >= 20, "the browser had %d turns in 200 slow frames" % turns
 
 
 @test
