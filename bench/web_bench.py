@@ -7,7 +7,8 @@ pictures per second at the frame delays 1, 2, 4 and 32 ms (a sine against the wa
 time of all the browser's processes (and of the page's own process) for an empty page, the page
 animating at the default speed (and with the Diagramme panel open, in turns with it closed; and
 with the pointer moving over a graph, in turns with it moving as much beside the graphs),
-paused, standing still ("Standbild", after ten steps back), and hidden. With "Vergleich" (two
+paused, standing still ("Standbild", after ten steps back), and hidden; at rest with the large keys
+hidden and, in turns, shown. With "Vergleich" (two
 pictures in lockstep): the CPU of the page's processes with one picture and with two (in turns, in a
 window where both have their full size), and the frame numbers of both pictures read again and
 again over a minute at 1 ms and at 1024 ms, with each program's frames per second.
@@ -190,6 +191,18 @@ def comparison_cost(page, pairs=4):
                                                   statistics.mean(two) / statistics.mean(one), pairs))
 
 
+def large_keys_cost(page, pairs=6):
+    """Prints the CPU of the page's processes on a page at rest with the large keys hidden and, in
+    turns, shown ("Große Tasten"), and the mean difference with its spread."""
+    hidden, shown = [], []
+    for _ in range(pairs):
+        for state in (hidden, shown):
+            time.sleep(0.5)
+            state.append(cpu_over(page.browser)[1])
+            page.click_element("large-keys-button")
+    print_pairs(page, "at rest with the large keys hidden", hidden, "shown", shown)
+
+
 BOTH_FRAMES = "Module.comparison.pictures().map(picture => Module._stepFrameNewest(picture.number))"
 
 
@@ -269,6 +282,9 @@ for engine in ENGINES:
                 time.sleep(1)
                 cpu_share(browser, "the page hidden at the fastest speed (1 ms)")
                 browser.set_hidden(False)
+    with Page("file://" + html, engine) as page:
+        time.sleep(1)
+        large_keys_cost(page)
     with Page("file://" + html, engine, width=1920, height=1080) as page:
         page.type("ws")
         time.sleep(1)

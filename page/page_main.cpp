@@ -17,6 +17,7 @@
 #include "page/scene_links.h"
 #include "page/scene_words.h"
 #include "page/stepping.h"
+#include "program/controls.h"
 #include "screen/context.h"
 #include "screen/events.h"
 #include "screen/run.h"
@@ -184,15 +185,22 @@ EMSCRIPTEN_KEEPALIVE int linkComparedEnd() {
 }
 // The page's second particle the link asks for, -1 for none.
 EMSCRIPTEN_KEEPALIVE int linkSecondParticle() { return pageState(0).link.secondParticle; }
+// Whether the link asks for the page's large keys: 1 shown, 0 hidden, -1 no word of them.
+EMSCRIPTEN_KEEPALIVE int linkLargeKeys() {
+    const SceneLink& link = pageState(0).link;
+    return link.largeKeys ? int(*link.largeKeys) : -1;
+}
 // The highest number a particle can have, and so the page's second particle.
 EMSCRIPTEN_KEEPALIVE int linkLastParticle() { return CHAIN_CAPACITY - 1; }
 // The fragment of a link to what is shown: the frame shown while `standing` still, else the scene;
-// with the page's second particle and the end of its second picture, -1 for none.
-EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle, int comparedEnd) {
+// with the page's second particle, the end of its second picture and the choice of its large keys
+// (1 shown, 0 hidden), -1 for none.
+EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle, int comparedEnd, int largeKeys) {
     const Stepping& stepping = pageState(0).stepping;
     const std::int32_t last = standing ? frameShown(stepping) : stepping.kept.newest;
     pageText = sceneLinkOf(keptInputs(stepping.kept, last), standing ? last : 0, secondParticle,
-                           comparedEnd >= 0 ? std::optional(BarrierMode(comparedEnd)) : std::nullopt);
+                           comparedEnd >= 0 ? std::optional(BarrierMode(comparedEnd)) : std::nullopt,
+                           largeKeys >= 0 ? std::optional(largeKeys == 1) : std::nullopt);
     return pageText.c_str();
 }
 }
@@ -241,6 +249,19 @@ EMSCRIPTEN_KEEPALIVE int pageBandTop() { return TOP_BAND_Y; }
 EMSCRIPTEN_KEEPALIVE int pageBandHeight() { return TOP_BAND_HEIGHT; }
 // How far right of a particle's rest x (originX + number * spacing) its ball's centre pixel lies.
 EMSCRIPTEN_KEEPALIVE int pageBallCentre() { return BALL_CENTRE_OFFSET; }
+
+// Where a click hits the picture's button `entry` (view/panel.h), as picture pixels: left, top,
+// right and bottom, edges included; 0 past the last entry.
+EMSCRIPTEN_KEEPALIVE const int* pageButtonBand(int entry) {
+    static int band[4];
+    if (entry < 0 || entry >= PANEL_ENTRIES) return nullptr;
+    const HitBand b = hitBand(PanelEntry(entry));
+    band[0] = b.left;
+    band[1] = b.top;
+    band[2] = b.right;
+    band[3] = b.bottom;
+    return band;
+}
 
 // Whether the program waits between two frames (not paused inside one, nor on the info screen).
 EMSCRIPTEN_KEEPALIVE int pageBetweenFrames(int p) { return InPicture(p).picture.program.betweenFrames; }

@@ -10,6 +10,9 @@
 
 namespace {
 
+// What tasten= says: the large keys shown, or not.
+constexpr std::string_view LARGE_KEYS_SHOWN = "gross", LARGE_KEYS_HIDDEN = "klein";
+
 // The entry of `table` named `name`, or of key `key`; nullptr for none.
 template <typename Entry, std::size_t N>
 const Entry* named(const Entry (&table)[N], std::string_view name) {
@@ -212,6 +215,8 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
             link.secondParticle = static_cast<std::int32_t>(number);
         } else if (name == "vergleich" && named(END_WORDS, value)) {
             link.comparedEnd = named(END_WORDS, value)->barrier;
+        } else if (name == "tasten" && (value == LARGE_KEYS_SHOWN || value == LARGE_KEYS_HIDDEN)) {
+            link.largeKeys = value == LARGE_KEYS_SHOWN;
         } else if (name == "eingaben") {
             sequence = readInputs(value, why, limits);
             hasSequence = why.empty();
@@ -238,7 +243,7 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
 }
 
 std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, std::int32_t secondParticle,
-                        std::optional<BarrierMode> comparedEnd) {
+                        std::optional<BarrierMode> comparedEnd, std::optional<bool> largeKeys) {
     while (!inputs.empty() && inputs.back() == FrameInput{}) inputs.pop_back();
     std::string fragment;
     // The short form that would make these inputs, if any: read from them, made again, compared.
@@ -274,6 +279,10 @@ std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt,
     if (comparedEnd) {
         append(fragment, "&", "vergleich=");
         fragment += endName(*comparedEnd);
+    }
+    if (largeKeys) {
+        append(fragment, "&", "tasten=");
+        fragment += *largeKeys ? LARGE_KEYS_SHOWN : LARGE_KEYS_HIDDEN;
     }
     return fragment;
 }

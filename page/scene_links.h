@@ -14,7 +14,8 @@
 //   teilchen=N: the page's time graph shows particle N beside the marked one (0 to the last
 //     particle a row can have);
 //   vergleich=ohne|membran|wand: the page shows a second picture beside the first, with this end,
-//     driven by the same inputs except the choices of the end (withoutEndChoices).
+//     driven by the same inputs except the choices of the end (withoutEndChoices);
+//   tasten=gross|klein: the page shows its large keys for fingers, or does not, whatever the screen.
 // The link's frames run at once, without the waits between frames, so its scene is the first
 // picture the page shows; every picture is one the program's own inputs make.
 
@@ -47,6 +48,7 @@ struct SceneLink {
     bool standAtOnce = false;        // bild=: the frames up to standAt run at once too
     std::int32_t secondParticle = -1;  // teilchen=: the particle the page's time graph adds, -1 for none
     std::optional<BarrierMode> comparedEnd;  // vergleich=: the end of the page's second picture
+    std::optional<bool> largeKeys;           // tasten=: whether the page shows its large keys
     std::vector<std::string> notes;  // in German, each part of the link not applied as written, and why
 };
 
@@ -62,9 +64,10 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits = {}
 
 // The fragment of a link to the scene that `inputs` (frames 1 on) make: the short form where it
 // says exactly these inputs, else eingaben=; with bild=N when `standingAt` is a frame N,
-// teilchen=N when `secondParticle` is a particle N, and vergleich= when there is `comparedEnd`.
+// teilchen=N when `secondParticle` is a particle N, vergleich= when there is `comparedEnd`, and
+// tasten= when there is a choice of `largeKeys`.
 std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, std::int32_t secondParticle = -1,
-                        std::optional<BarrierMode> comparedEnd = {});
+                        std::optional<BarrierMode> comparedEnd = {}, std::optional<bool> largeKeys = {});
 
 // `inputs` without the choices of the end (its keys and its buttons): what the page's second
 // picture takes of the first's inputs, since each picture keeps its own end.

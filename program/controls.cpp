@@ -92,17 +92,27 @@ void actOnKey(Program& p) {
     p.frameInput.key = p.frameKey[0];
 }
 
+// Button `entry`'s x band with the y band strictly between `top` and `bottom`.
+HitBand bandOf(PanelEntry entry, std::int32_t top, std::int32_t bottom) {
+    const PanelButton& b = panelLayout.buttons[entry];
+    return {b.left + 1, top + 1, b.left + b.width - 1, bottom - 1};
+}
+
+HitBand rowBand(PanelEntry entry) { return bandOf(entry, panelLayout.panelY, panelLayout.panelY + panelLayout.rowHeight); }
+
+bool inside(const HitBand& band, std::int32_t x, std::int32_t y) {
+    return band.left <= x && x <= band.right && band.top <= y && y <= band.bottom;
+}
+
 }  // namespace
 
-bool hitsRowButton(PanelEntry entry, std::int32_t x, std::int32_t y) {
-    const PanelButton& b = panelLayout.buttons[entry];
-    return panelLayout.panelY < y && y < panelLayout.panelY + panelLayout.rowHeight && b.left < x && x < b.left + b.width;
+HitBand hitBand(PanelEntry entry) {
+    return entry == INFO_BUTTON ? bandOf(entry, panelLayout.infoTop, panelLayout.infoBottom) : rowBand(entry);
 }
 
-bool hitsInfoButton(std::int32_t x, std::int32_t y) {
-    const PanelButton& b = panelLayout.buttons[INFO_BUTTON];
-    return b.left < x && x < b.left + b.width && panelLayout.infoTop < y && y < panelLayout.infoBottom;
-}
+bool hitsRowButton(PanelEntry entry, std::int32_t x, std::int32_t y) { return inside(rowBand(entry), x, y); }
+
+bool hitsInfoButton(std::int32_t x, std::int32_t y) { return inside(hitBand(INFO_BUTTON), x, y); }
 
 Resumable<> handleInput(Program& p) {
     const std::string key = co_await pollKey();

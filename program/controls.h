@@ -13,6 +13,12 @@ constexpr char SCENE_KEYS[] = {PUSH_RIGHT_KEY, PUSH_LEFT_KEY, SINE_KEY, WALL_KEY
 bool hitsRowButton(PanelEntry entry, std::int32_t x, std::int32_t y);
 // Whether a click at (x, y) hits the round info button: strictly inside its x band and its own y band.
 bool hitsInfoButton(std::int32_t x, std::int32_t y);
+// The band a click hits button `entry` in (the info button's own), edges included: x from left to
+// right, y from top to bottom.
+struct HitBand {
+    std::int32_t left, top, right, bottom;
+};
+HitBand hitBand(PanelEntry entry);
 
 // The first step of every frame: takes the frame's key (a close request ends the program at once)
 // and reads the mouse, starts the frame from a copy of the background (a quiet frame, with neither

@@ -37,10 +37,12 @@
 
   const COPIED_SHOWN_MS = 2000;
   // The address of what is shown: the scene, or the frame standing still, and the graphs' second
-  // particle, and the end of the second picture. Also where the page opens itself elsewhere for full screen.
+  // particle, the end of the second picture and the choice of the large keys. Also where the page
+  // opens itself elsewhere for full screen.
   const shownAddress = () =>
     location.href.split("#")[0] + "#" +
-    UTF8ToString(Module._linkToShown(Module.stepping.frozen() ? 1 : 0, Module.graphs.marks.second, Module.comparison.end()));
+    UTF8ToString(Module._linkToShown(Module.stepping.frozen() ? 1 : 0, Module.graphs.marks.second, Module.comparison.end(),
+                                     Module.largeKeys.chosen()));
   Module.pageShownAddress = shownAddress;
   copyButton.addEventListener("click", () => {
     const url = shownAddress();
@@ -64,6 +66,7 @@
     standAt = Module._linkStandAt();
     Module.graphPointing.setSecond(Module._linkSecondParticle());
     Module.comparison.open(Module._linkComparedEnd());
+    if (Module._linkLargeKeys() >= 0) Module.largeKeys.choose(Module._linkLargeKeys());
     const notes = UTF8ToString(Module._linkNotes());
     note.textContent = notes ? "Zum Link: " + notes : "";
     note.title = note.textContent;

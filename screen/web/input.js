@@ -47,6 +47,13 @@
   // over before the next frame. What the pointer does on a picture, it does at the same place on
   // each picture the page says it reaches (the picture pixel under it is given while a button is
   // down, null otherwise).
+  // `send(target)` gives the pointer to one picture.
+  const reach = (number, point, buttons, send) => {
+    if (buttons) setActive(true);
+    for (const target of Module.webPointerTargets ? Module.webPointerTargets(number, point, buttons) : [number])
+      send(target);
+    Module.webWake();
+  };
   const report = (number, event, buttons, tap) => {
     const [x, y] = Module.webCanvasPoint(number, event.clientX, event.clientY);
     let point = null;
@@ -54,11 +61,13 @@
       const at = Module._webPicturePoint(number, x, y);
       point = at >= 0 ? [at & 0xFFFF, at >> 16] : null;
     }
-    if (buttons) setActive(true);
-    for (const target of Module.webPointerTargets ? Module.webPointerTargets(number, point, buttons) : [number])
-      Module._webPointer(target, x, y, buttons, tap);
-    Module.webWake();
+    reach(number, point, buttons, target => Module._webPointer(target, x, y, buttons, tap));
   };
+  // The pointer on picture `number`'s pixel (x, y) with `buttons` held, `tap` set as a finger
+  // touches down: what a control of the page that stands for a place in the picture gives, on the
+  // same way as a pointer on the picture.
+  Module.webPointAtPixel = (number, x, y, buttons, tap) =>
+    reach(number, buttons ? [x, y] : null, buttons, target => Module._webPointerAtPixel(target, x, y, buttons, tap));
   const left = number => {
     for (const target of Module.webPointerTargets ? Module.webPointerTargets(number, null, -1) : [number])
       Module._webPointerLeft(target);

@@ -1,6 +1,7 @@
 // Where the canvases stand. The pictures' area is the window, less what the page keeps for its own
-// controls (Module.webWindowArea) and its tools beside the pictures (Module.webPictureArea, which
-// also says where each picture stands when there are several). A picture is placed in device
+// controls (Module.webWindowArea, which may ask how large the pictures would be in an area,
+// Module.webPictureSizeIn) and its tools beside the pictures (Module.webPictureArea, which also
+// says where each picture stands when there are several). A picture is placed in device
 // pixels, at a whole number of them per picture pixel, so that it stays sharp at any display
 // scaling (125 %, 150 %, ...). Its corner goes on a device pixel that is also a whole CSS pixel:
 // browsers keep layout positions in fractions of a CSS pixel (64ths in Chromium), and a corner
@@ -35,19 +36,31 @@
     const size = deviceSize / ratio;
     return (Number.isInteger(size) ? size : size + 1 / 64) + "px";
   };
+  // Each picture's part of the pictures' area `area` and its place [x, y, width, height] in that
+  // part, in device pixels (null for a number with no picture); sets whether they fill the width.
+  const arrange = (area, ratio) => {
+    const canvases = Module.webCanvases;
+    filling = window.innerHeight > window.innerWidth && window.innerWidth < canvases[0].width &&
+              placeIn(0, area[2], area[3], false)[2] < FILL_BELOW * area[2];
+    const areas = Module.webPictureArea ? Module.webPictureArea(area, ratio, pictureSize) : area;
+    return canvases.map((canvas, number) => {
+      const part = Array.isArray(areas[0]) ? areas[number] : areas;
+      return canvas ? [part, placeIn(number, part[2], part[3], filling)] : null;
+    });
+  };
+  // The first picture's [width, height] in device pixels were the pictures' area `area`: for a
+  // part of the page that takes room from them only where they keep their size.
+  Module.webPictureSizeIn = area => arrange(area, window.devicePixelRatio || 1)[0][1].slice(2);
   const layout = () => {
     const canvases = Module.webCanvases;
     if (!canvases[0]) return;
     const ratio = window.devicePixelRatio || 1;
     const whole = [0, 0, Math.floor(window.innerWidth * ratio), Math.floor(window.innerHeight * ratio)];
     const area = Module.webWindowArea ? Module.webWindowArea(whole, ratio) : whole;
-    filling = window.innerHeight > window.innerWidth && window.innerWidth < canvases[0].width &&
-              placeIn(0, area[2], area[3], false)[2] < FILL_BELOW * area[2];
-    const areas = Module.webPictureArea ? Module.webPictureArea(area, ratio, pictureSize) : area;
-    canvases.forEach((canvas, number) => {
-      if (!canvas) return;
-      const part = Array.isArray(areas[0]) ? areas[number] : areas;
-      const [x, y, width, height] = placeIn(number, part[2], part[3], filling);
+    arrange(area, ratio).forEach((arranged, number) => {
+      if (!arranged) return;
+      const canvas = canvases[number], part = arranged[0];
+      const [x, y, width, height] = arranged[1];
       corners[number] = [Math.max(part[0], onWholeCssPixel(part[0] + x, ratio)),
                          Math.max(part[1], onWholeCssPixel(part[1] + (filling ? 0 : y), ratio))];
       const style = canvas.style;

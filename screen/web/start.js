@@ -21,6 +21,7 @@
 // | webPresentNow(), webLate(then)         | facility | shows a changed picture at once; runs `then` after a late one  |
 // | webSetup                               | facility | the picture's name and size and the key buffer, as listened    |
 // | webCanvasPoint(p, x, y)                | facility | a page point in device pixels from p's canvas corner           |
+// | webPointAtPixel(p, x, y, buttons, tap) | page     | the pointer on p's pixel (x, y), as on the picture             |
 // | webCanvases, webCanvas                 | page     | the pictures' canvases by number; the first's                  |
 // | webOnWait (list)                       | page     | each called at the start of each of the programs' waits        |
 // | webOnPicture (list)                    | page     | each called after each picture shown (or found the same)       |
@@ -33,6 +34,7 @@
 // | webPicturePending()                    | page     | whether a changed picture waits for the next animation frame   |
 // | webPictureArea(area, ratio, size)      | page     | set by the page: the part of the window for the pictures       |
 // | webPlacePicture()                      | page     | places the pictures anew (the page's parts changed)            |
+// | webPictureSizeIn(area)                 | page     | the first picture's size, were the pictures' area `area`       |
 // | webKeepsKey(event)                     | page     | set by the page: a control of its own keeps the key            |
 // | webKeyTargets(p, key)                  | page     | set by the page: [picture, key] pairs a key typed on p reaches |
 // | webPointerTargets(p, point, buttons)   | page     | set by the page: the pictures a pointer on p reaches           |

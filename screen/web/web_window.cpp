@@ -153,6 +153,16 @@ ProgramStep resume(Picture& picture) {
     return step;
 }
 
+// The buttons held on the current picture now, `tap` set when a finger or a pen has just touched
+// down (buttonsTapped).
+void holdButtons(Picture& picture, int buttons, int tap) {
+    buttons &= 7;
+    if (tap)
+        buttonsTapped(picture.held = buttons);
+    else if (buttons != picture.held)
+        buttonsHeld(picture.held = buttons);
+}
+
 }  // namespace
 
 // Called by the page's events, timers and animation frames while the programs wait; none of them
@@ -243,17 +253,20 @@ EMSCRIPTEN_KEEPALIVE int webKeyDown(int number, const char* name) {
 // set when a finger or a pen has just touched down (buttonsTapped).
 EMSCRIPTEN_KEEPALIVE void webPointer(int number, int x, int y, int buttons, int tap) {
     const InPicture in(number);
-    Picture& picture = in.picture;
     int px, py;
-    if (pagePoint(picture.place, x, y, px, py))
+    if (pagePoint(in.picture.place, x, y, px, py))
         pointerMoved(px, py);
     else
         pointerLeft();
-    buttons &= 7;
-    if (tap)
-        buttonsTapped(picture.held = buttons);
-    else if (buttons != picture.held)
-        buttonsHeld(picture.held = buttons);
+    holdButtons(in.picture, buttons, tap);
+}
+
+// The pointer on picture `number`'s pixel (x, y), wherever its canvas stands: what a control of
+// the page that stands for a place in the picture gives.
+EMSCRIPTEN_KEEPALIVE void webPointerAtPixel(int number, int x, int y, int buttons, int tap) {
+    const InPicture in(number);
+    pointerMoved(x, y);
+    holdButtons(in.picture, buttons, tap);
 }
 
 EMSCRIPTEN_KEEPALIVE void webPointerLeft(int number) {

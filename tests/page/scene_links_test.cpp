@@ -39,6 +39,9 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
         // Nor is the second picture's end.
         {"vergleich=membran&ende=wand&vergleich=ohne", {key('w')}, 0, false, {"vergleich=ohne: doppelt"}},
         {"vergleich=glas&vergleich=", {}, 0, false, {"vergleich=glas: nicht verstanden", "vergleich=: nicht verstanden"}},
+        // Nor the page's large keys.
+        {"tasten=gross&tasten=klein&tasten=ja", {}, 0, false, {"tasten=klein: doppelt", "tasten=ja: doppelt"}},
+        {"tasten=groß&tasten=", {}, 0, false, {"tasten=groß: nicht verstanden", "tasten=: nicht verstanden"}},
         {"", {}, 0, false, {}},
         {"ende=glas&farbe=rot&ms=3&quelle=sinus&bild", {key('s')}, 0, false,
          {"ende=glas: nicht verstanden", "farbe=rot: nicht verstanden", "ms=3: nicht verstanden", "bild: nicht verstanden"}},
@@ -78,6 +81,9 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
     EXPECT_EQ(readSceneLink("vergleich=membran&ende=wand&vergleich=ohne").comparedEnd, BarrierMode::Membrane);
     EXPECT_EQ(readSceneLink("vergleich=ohne").comparedEnd, BarrierMode::None);
     EXPECT_FALSE(readSceneLink("vergleich=glas").comparedEnd);
+    EXPECT_EQ(readSceneLink("tasten=gross&tasten=klein").largeKeys, true);
+    EXPECT_EQ(readSceneLink("tasten=klein").largeKeys, false);
+    EXPECT_FALSE(readSceneLink("tasten=1").largeKeys);
 }
 
 TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSequence) {
@@ -87,6 +93,7 @@ TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSeq
         const char* fragment;
         std::int32_t secondParticle = -1;
         std::optional<BarrierMode> comparedEnd = {};
+        std::optional<bool> largeKeys = {};
     } cases[] = {
         {{key('w'), click(SLOWER_BUTTON), click(SLOWER_BUTTON), click(SLOWER_BUTTON), key('s'), none}, 0,
          "ende=wand&quelle=sinus&ms=256"},
@@ -96,16 +103,19 @@ TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSeq
         {{}, 5, "bild=5&teilchen=0", 0},
         {{key('m'), key('r')}, 20, "ende=membran&quelle=rechts&bild=20&vergleich=wand", -1, BarrierMode::Wall},
         {{key('w')}, 0, "ende=wand&teilchen=3&vergleich=ohne", 3, BarrierMode::None},
+        {{key('w')}, 4, "ende=wand&bild=4&vergleich=membran&tasten=gross", -1, BarrierMode::Membrane, true},
+        {{}, 0, "tasten=klein", -1, {}, false},
         {{none, key('w'), none, none, key('s')}, 0, "eingaben=1.w.2.s"},
         {{key('w'), key('s'), key('r')}, 0, "eingaben=w.s.r"},
         {{click(MEMBRANE_BUTTON), {'s', SINE_BUTTON}}, 3, "eingaben=membran.sinus+s&bild=3"},
         {std::vector<FrameInput>(6, click(FASTER_BUTTON)), 0, "eingaben=schneller.schneller.schneller.schneller.schneller.schneller"},
     };
     for (const auto& c : cases) {
-        const std::string fragment = sceneLinkOf(c.inputs, c.standingAt, c.secondParticle, c.comparedEnd);
+        const std::string fragment = sceneLinkOf(c.inputs, c.standingAt, c.secondParticle, c.comparedEnd, c.largeKeys);
         EXPECT_EQ(fragment, c.fragment);
         EXPECT_EQ(readSceneLink(fragment).secondParticle, c.secondParticle) << fragment << " read back";
         EXPECT_EQ(readSceneLink(fragment).comparedEnd, c.comparedEnd) << fragment << " read back";
+        EXPECT_EQ(readSceneLink(fragment).largeKeys, c.largeKeys) << fragment << " read back";
         std::vector<FrameInput> withoutTrailing = c.inputs;
         while (!withoutTrailing.empty() && withoutTrailing.back() == none) withoutTrailing.pop_back();
         EXPECT_EQ(readSceneLink(fragment).inputs, withoutTrailing) << fragment << " read back";

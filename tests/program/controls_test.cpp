@@ -1,5 +1,6 @@
 // The controls: clicks on the control row and the info button, the keys, the pause.
 
+#include "program/controls.h"
 #include "tests/support/headless_program.h"
 #include "view/scene.h"
 
@@ -59,6 +60,18 @@ TEST(Controls, EachRowButtonHitsStrictlyInsideItsFaceAndTheRowBand) {
         EXPECT_EQ(clickOnce(middle, 460, 2), NOTHING) << b.name << " with the right button";
     }
     EXPECT_EQ(clickOnce(33, 460, 1), NOTHING) << "the gap between two buttons";
+}
+
+// Where the page's large keys press: each button's hit band is exactly where a click hits it.
+TEST(Controls, EachButtonsHitBandIsWhereAClickHitsIt) {
+    for (int e = PUSH_LEFT_BUTTON; e < PANEL_ENTRIES; ++e) {
+        const auto entry = static_cast<PanelEntry>(e);
+        const auto hits = [entry](int x, int y) { return entry == INFO_BUTTON ? hitsInfoButton(x, y) : hitsRowButton(entry, x, y); };
+        const HitBand b = hitBand(entry);
+        EXPECT_TRUE(hits(b.left, b.top) && hits(b.right, b.bottom)) << "entry " << e;
+        EXPECT_FALSE(hits(b.left - 1, b.top) || hits(b.left, b.top - 1)) << "entry " << e;
+        EXPECT_FALSE(hits(b.right + 1, b.bottom) || hits(b.right, b.bottom + 1)) << "entry " << e;
+    }
 }
 
 // The pause and the info button are told apart from doing nothing by how long the frame takes: a

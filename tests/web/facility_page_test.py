@@ -354,12 +354,20 @@ BOX = "const box = e => (r => [r.left, r.top, r.right, r.bottom])(e.getBoundingC
 LAYOUT = """(() => {
   %s
   const shown = e => e.getClientRects().length > 0;
-  return {window: [innerWidth, innerHeight, devicePixelRatio, document.documentElement.scrollWidth,
-                   window.visualViewport ? visualViewport.scale : 1],
-          controls: [...document.querySelectorAll('#toolbar button, #toolbar input')].filter(shown)
-                      .map(e => [e.id].concat(box(e))),
-          toolbar: box(document.getElementById('toolbar')), picture: box(Module.webCanvas),
-          hint: shown(document.getElementById('turn-hint'))};
+  const toolbar = document.getElementById('toolbar');
+  // A control where it lies once the toolbar is scrolled to it: a column at the side scrolls where
+  // its controls do not fit (a phone on its side, with the large keys at its top).
+  const reached = e => {
+    if (toolbar.scrollHeight > toolbar.clientHeight) e.scrollIntoView({block: 'nearest'});
+    return box(e);
+  };
+  const layout = {window: [innerWidth, innerHeight, devicePixelRatio, document.documentElement.scrollWidth,
+                           window.visualViewport ? visualViewport.scale : 1],
+                  controls: [...toolbar.querySelectorAll('button, input')].filter(shown).map(e => [e.id].concat(reached(e))),
+                  toolbar: box(toolbar), picture: box(Module.webCanvas),
+                  hint: shown(document.getElementById('turn-hint'))};
+  toolbar.scrollTop = 0;
+  return layout;
 })()""" % BOX
 
 

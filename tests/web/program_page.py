@@ -73,7 +73,11 @@ class Page:
         self.browser.tap(*self.at(x, y), kind=self.browser.finger)
 
     def click_element(self, element_id):
-        left, top, width, height = self.browser.evaluate(element_rect("document.getElementById('%s')" % element_id))
+        """A click in the middle of the element, scrolled into view first as a person would (the
+        toolbar's column at the side scrolls where its controls do not fit)."""
+        element = "document.getElementById('%s')" % element_id
+        self.browser.evaluate(element + ".scrollIntoView({block: 'nearest'})")
+        left, top, width, height = self.browser.evaluate(element_rect(element))
         self.browser.hold_click(left + width / 2, top + height / 2, 0.05)
 
     def type(self, text):
