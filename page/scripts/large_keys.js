@@ -136,13 +136,20 @@
   const coarse = matchMedia("(pointer: coarse)");
   let touched = false;  // a finger touched the page
   coarse.addEventListener("change", () => Module.webPlacePicture());
+  // Shown once the program has run a frame after the first touch: the picture moves only after the
+  // program took the touch, which a pointer resting over the moved picture would otherwise move.
+  let touchedInFrame = -1;  // the newest frame when the first touch came
   window.addEventListener("pointerdown", event => {
-    if (event.pointerType !== "touch" || touched) return;
+    if (event.pointerType === "touch" && !touched && touchedInFrame < 0) touchedInFrame = Module._stepFrameNewest(0);
+  }, true);
+  (Module.webOnWait = Module.webOnWait || []).push(() => {
+    if (touched || touchedInFrame < 0 || Module._stepFrameNewest(0) === touchedInFrame) return;
     touched = true;
     Module.webPlacePicture();
-  }, true);
+  });
   let smallestSide = 0;  // the shortest side of the picture's buttons, in picture pixels
-  const wanted = (pictureWidth, ratio) => {
+  // The picture's size decides only on a touch screen where nobody chose: `size()` gives it.
+  const wanted = (size, ratio) => {
     if (chosen >= 0) return chosen === 1;
     if (!coarse.matches && !touched) return false;
     if (!smallestSide) {
@@ -150,7 +157,7 @@
       for (let e = 0, band; (band = Module._pageButtonBand(e) >> 2); e++)
         smallestSide = Math.min(smallestSide, HEAP32[band + 2] - HEAP32[band] + 1, HEAP32[band + 3] - HEAP32[band + 1] + 1);
     }
-    return smallestSide * pictureWidth / ratio / Module.webSetup.width < FINGER;
+    return smallestSide * size()[0] / ratio / Module.webSetup.width < FINGER;
   };
   toggle.addEventListener("click", () => {
     chosen = keys.hidden ? 1 : 0;
@@ -179,14 +186,15 @@
     // Measured out of the toolbar, which a toolbar above the pictures must not grow by.
     if (keys.parentNode === toolbar) toolbar.after(keys);
     const area = windowArea(whole, ratio);
-    const first = Module.webPictureSizeIn(area);
-    keys.hidden = !wanted(first[0], ratio);
+    let first = null;  // the first picture's size without the keys
+    const size = () => first || (first = Module.webPictureSizeIn(area));
+    keys.hidden = !wanted(size, ratio);
     toggle.setAttribute("aria-pressed", String(!keys.hidden));
     forPicture.hidden = !(Module.comparison && Module.comparison.second());
     if (keys.hidden) return area;
     const gap = Math.round(GAP * ratio);
     const keeps = rest => rest[2] > 0 && rest[3] > 0 &&
-                          Module.webPictureSizeIn(rest).every((size, i) => size === first[i]);
+                          Module.webPictureSizeIn(rest).every((length, i) => length === size()[i]);
     const belowHeight = Math.ceil(heightAt(area[2] / ratio, FONTS[0]) * ratio) + gap;
     const below = [area[0], area[1], area[2], area[3] - belowHeight];
     if (keeps(below)) {

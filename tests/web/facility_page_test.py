@@ -98,15 +98,16 @@ def tab_leads_from_the_picture_to_the_toolbar_and_keys_there_stay_the_controls()
         page.hold_click(320, 200)  # on the picture: it takes the focus
         page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture focused")
         order = []
-        for _ in range(5):
+        for _ in range(6):
             page.browser.key("Tab")
             order.append(page.browser.evaluate("document.activeElement.id"))
-        assert order == ["freeze", "comparison", "copy-link", "qr-button", "fullscreen"], "Tab leads through %s" % order
+        assert order == ["freeze", "comparison", "large-keys-button", "copy-link", "qr-button", "fullscreen"], \
+            "Tab leads through %s" % order
         name = page.browser.evaluate("(b => b.textContent + '|' + b.title)(document.activeElement)")
         assert name == "Vollbild|Vollbild (F11)", name
         page.type("w")  # a letter typed anywhere but on the picture is still the program's
         page.shows(golden("rest-wall"), what="the wall after 'w' typed with the toolbar focused")
-        for _ in range(5):
+        for _ in range(6):
             page.browser.key("Tab", modifiers=("Shift",))
         page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture again by Shift+Tab")
 
@@ -298,12 +299,13 @@ def in_a_learning_platforms_frame_clicks_and_keys_reach_the_program():
             x.run("xdotool", "type", "m")
             wait_for_pixel(browser, frame, origin, (600, 200), (220, 220, 220), "the membrane after 'm' in the frame")
             # No full screen in this frame, nor a tab of its own: "Vollbild" goes away, nothing breaks.
-            # The toolbar's buttons: Standbild, Vergleich, Link kopieren, QR-Code, Vollbild, Diagramme.
+            # The toolbar's buttons: Standbild, Vergleich, Große Tasten, Link kopieren, QR-Code, Vollbild,
+            # Diagramme (on the toolbar's first row, or the next).
             buttons = buttons_in_toolbar(screenshot_rgb(browser), frame)
-            assert len(buttons) == 6, "%d buttons in the frame's toolbar" % len(buttons)
-            x_click(x, browser, buttons[4])
+            assert len(buttons) in (6, 7), "%d buttons in the frame's toolbar" % len(buttons)
+            x_click(x, browser, buttons[5])
             deadline = time.time() + 5
-            while len(buttons_in_toolbar(screenshot_rgb(browser), frame)) == 6:
+            while len(buttons_in_toolbar(screenshot_rgb(browser), frame)) == len(buttons):
                 assert time.time() < deadline, "the Vollbild button stays where it cannot work"
                 time.sleep(0.1)
             browser.hold_click(frame[0] + origin[0] + 600.5, frame[1] + origin[1] + 462.5)
