@@ -18,6 +18,13 @@ from xserver import XServer
 DRIVER = "/usr/bin/WebKitWebDriver"
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
+# The page painted on the web process's own thread. With its painting threads (Debian's WebKitGTK
+# 2.50) the web process stopped itself on an assertion in its GPU resource cache, in about one of
+# three full runs of the tests, at any test: the kernel logs "trap invalid opcode ... in
+# libwebkit2gtk", the driver answers "session deleted because of page crash or hang". Painting with
+# no threads it did not come again; the pictures are the same.
+PAINTING = {"WEBKIT_SKIA_GPU_PAINTING_THREADS": "0", "WEBKIT_SKIA_CPU_PAINTING_THREADS": "0"}
+
 # DOM key names as WebDriver key codes; characters (also "ä" and " ") are sent as they are.
 KEYS = {"Cancel": "\ue001", "Help": "\ue002", "Backspace": "\ue003", "Tab": "\ue004", "Clear": "\ue005",
         "Enter": "\ue007", "Shift": "\ue008", "Control": "\ue009", "Alt": "\ue00a", "Pause": "\ue00b",
@@ -78,7 +85,7 @@ class Browser(BrowserBase):
         try:
             port = free_port()
             self.driver = subprocess.Popen([DRIVER, "--port=%d" % port],
-                                           env=dict(self.xserver.env, GDK_SCALE=str(self.scale)),
+                                           env=dict(self.xserver.env, GDK_SCALE=str(self.scale), **PAINTING),
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.address = "http://127.0.0.1:%d" % port
             deadline = time.time() + 20
