@@ -19,10 +19,10 @@ DRIVER = "/usr/bin/WebKitWebDriver"
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
 # The page painted on the web process's own thread. With its painting threads (Debian's WebKitGTK
-# 2.50) the web process stopped itself on an assertion in its GPU resource cache, in about one of
-# three full runs of the tests, at any test: the kernel logs "trap invalid opcode ... in
-# libwebkit2gtk", the driver answers "session deleted because of page crash or hang". Painting with
-# no threads it did not come again; the pictures are the same.
+# 2.50) the web process stopped itself on an assertion in its GPU resource cache in 3 of 4 full
+# runs of the tests, at any test: the kernel logs "trap invalid opcode ... in libwebkit2gtk", the
+# driver answers "session deleted because of page crash or hang". Painting with no threads it came
+# in none of 3 full runs; the pictures are the same.
 PAINTING = {"WEBKIT_SKIA_GPU_PAINTING_THREADS": "0", "WEBKIT_SKIA_CPU_PAINTING_THREADS": "0"}
 
 # DOM key names as WebDriver key codes; characters (also "ä" and " ") are sent as they are.
