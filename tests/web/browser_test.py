@@ -14,6 +14,7 @@ import traceback
 
 import engines
 import suite
+import webkit
 # The parts' tests, each module adding its own to suite.TESTS.
 import program_page_test  # noqa: F401
 import facility_page_test  # noqa: F401
@@ -29,6 +30,7 @@ def main():
     suite.PROGRAM = "file://" + os.path.join(build, "schallausbreitung.html")
     suite.DEMO = "file://" + os.path.join(build, "screen_demo.html")
     only = sys.argv[5:]  # test names, to run a few by hand
+    webkit.ACCELERATED_CANVAS = False  # but where a test asks for it: webkit.py says why
     passed = failed = skipped = 0
     for engine in sys.argv[4].split(",") if len(sys.argv) > 4 else engines.ENGINES:
         suite.ENGINE = engine

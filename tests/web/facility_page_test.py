@@ -151,6 +151,12 @@ def a_long_press_is_a_held_click():
         assert page.browser.evaluate("getSelection().isCollapsed"), "a long press selected something"
 
 
+def as_shown():
+    """What the tests of the screen's device pixels ask of the engine: WebKitGTK's canvas painted by
+    the GPU, as for its users (webkit.py says why the other tests paint it without)."""
+    return {"accelerated_canvas": True} if suite.ENGINE == "webkit" else {}
+
+
 # Display scalings each engine's driver can set: Chromium and Firefox any, WebKitGTK on X11 only
 # whole ones.
 SCALES = {"chromium": (1.25, 1.5, 2, 3), "firefox": (1.25, 1.5, 2, 3), "webkit": (2, 3)}
@@ -160,7 +166,7 @@ SCALES = {"chromium": (1.25, 1.5, 2, 3), "firefox": (1.25, 1.5, 2, 3), "webkit":
 def the_picture_is_sharp_at_every_display_scaling():
     _, _, reference = png_rgb(os.path.join(suite.GOLDEN, "rest-none.png"))
     for scale in SCALES[suite.ENGINE]:
-        with program(width=1000, height=800, scale=scale) as page:
+        with program(width=1000, height=800, scale=scale, **as_shown()) as page:
             page.shows(golden("rest-none"))
             deadline = time.time() + 5  # until the window has settled at its size
             while not sharp_picture(page, scale, reference):
@@ -437,7 +443,7 @@ def every_screen_of_a_lesson_shows_the_whole_picture_and_the_whole_toolbar():
     screens = {screen[0]: screen for screen in SCREENS
                if suite.ENGINE != "webkit" or (screen[1] >= WEBKIT_NARROWEST and screen[3] == int(screen[3]))}
     for name, width, height, scale, touch, _ in screens.values():
-        options = {"touch_screen": touch} if suite.ENGINE == "chromium" else {}
+        options = {"touch_screen": touch} if suite.ENGINE == "chromium" else as_shown()
         with program(width=width, height=height, scale=scale, **options) as page:
             page.shows(golden("rest-none"))
             lays_out(page, screens[name], reference)

@@ -2,13 +2,14 @@
 folder and the engine under test, set by browser_test.py), the list of tests, and the steps several
 parts' tests take."""
 
+import hashlib
 import io
 import os
 import time
 
 from PIL import Image
 
-from pictures import CANVAS_HASH, png_hash
+from pictures import CANVAS_HASH, png_hash, png_rgb
 from program_page import Page
 
 # Set by browser_test.py from its command line before the tests run: the program's page and the
@@ -39,8 +40,13 @@ def program(**options):
     return Page(PROGRAM, ENGINE, **options)
 
 
+GOLDEN_NAMES = {}  # the first reference picture's name of each hash, for the failures' messages
+
+
 def golden(name):
-    return png_hash(os.path.join(GOLDEN, name + ".png"))
+    picture = png_hash(os.path.join(GOLDEN, name + ".png"))
+    GOLDEN_NAMES.setdefault(picture, name)
+    return picture
 
 
 def run_hashes(run, frames):
@@ -61,10 +67,26 @@ def follows_run(page, keys_then, run_hashes_list, seconds):
         assert time.time() < deadline, "the run did not get past frame %d in %.1f s" % (current, seconds)
         h = page.picture()
         later = [i for i in places.get(h, []) if i >= current]
-        assert later, "a picture read after frame %d is not a later frame of the run" % current
+        assert later, "a picture read after frame %d is not a later frame of the run (%s); %s" % (
+            current, GOLDEN_NAMES.get(h, "of no reference"), unexpected_picture(page, run_hashes_list[current]))
         current = later[0]
         seen.add(h)
     return len(seen)
+
+
+def unexpected_picture(page, expected):
+    """What a failure's message says of the picture when it is not the one expected, read again at
+    once: the frame number in the toolbar, the reference picture it is if any, and the rectangle in
+    which it differs from the expected one."""
+    number, rgba = page.browser.evaluate("[document.getElementById('frame-number').textContent, Array.from("
+                                         "document.getElementById('canvas').getContext('2d').getImageData(0, 0, 640, 480).data)]")
+    rgb = bytes(b for i, b in enumerate(rgba) if i % 4 != 3)
+    _, _, wanted = png_rgb(os.path.join(GOLDEN, GOLDEN_NAMES[expected] + ".png"))
+    differ = [i for i in range(640 * 480) if rgb[3 * i:3 * i + 3] != wanted[3 * i:3 * i + 3]]
+    xs, ys = [i % 640 for i in differ], [i // 640 for i in differ]
+    return "read again: toolbar %r, the picture %s, %d pixels unlike %s in x %d..%d, y %d..%d" % (
+        number, GOLDEN_NAMES.get(hashlib.sha256(rgb).hexdigest(), "of no reference"), len(differ),
+        GOLDEN_NAMES[expected], min(xs, default=0), max(xs, default=0), min(ys, default=0), max(ys, default=0))
 
 
 def screenshot_rgb(browser):

@@ -18,12 +18,17 @@ from xserver import XServer
 DRIVER = "/usr/bin/WebKitWebDriver"
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
-# The page painted on the web process's own thread. With its painting threads (Debian's WebKitGTK
-# 2.50) the web process stopped itself on an assertion in its GPU resource cache in 3 of 4 full
-# runs of the tests, at any test: the kernel logs "trap invalid opcode ... in libwebkit2gtk", the
-# driver answers "session deleted because of page crash or hang". Painting with no threads it came
-# in none of 3 full runs; the pictures are the same.
+# How the web process paints. Debian's WebKitGTK 2.50 stops its web process on an assertion in its
+# GPU resource cache (the kernel logs "trap invalid opcode ... in libwebkit2gtk", the driver answers
+# "session deleted because of page crash or hang"): a canvas's GPU picture let go on its compositing
+# thread, where that cache is not owned (fixed in later WebKit). With its painting threads that came
+# in 3 of 4 full runs of the tests, at any test; painted without them, still in 1 of 4. A canvas
+# without GPU acceleration holds no GPU picture and the same pixels, so the tests set
+# ACCELERATED_CANVAS off (browser_test.py). Its tiles then place a scaled canvas a device pixel apart
+# at 300 %, so the tests of what the screen shows in device pixels ask for the accelerated canvas,
+# as WebKitGTK's users have it.
 PAINTING = {"WEBKIT_SKIA_GPU_PAINTING_THREADS": "0", "WEBKIT_SKIA_CPU_PAINTING_THREADS": "0"}
+ACCELERATED_CANVAS = True  # for a Browser not told otherwise
 
 # DOM key names as WebDriver key codes; characters (also "ä" and " ") are sent as they are.
 KEYS = {"Cancel": "\ue001", "Help": "\ue002", "Backspace": "\ue003", "Tab": "\ue004", "Clear": "\ue005",
@@ -68,12 +73,14 @@ class Browser(BrowserBase):
     """The MiniBrowser under WebKitWebDriver, in a window whose page area is width x height CSS pixels.
     `scale` must be a whole number: GDK_SCALE gives WebKitGTK whole device pixel ratios only (under X11
     a fractional GDK_DPI_SCALE zooms the page instead and leaves devicePixelRatio at 1). Without
-    `xserver` it starts a private X display, big enough for the window."""
+    `xserver` it starts a private X display, big enough for the window. `accelerated_canvas`
+    (ACCELERATED_CANVAS unless given) says whether a canvas is painted by the GPU, as for WebKitGTK's
+    users (see PAINTING)."""
 
     name = "webkit"
     finger = "pen"
 
-    def __init__(self, width=1024, height=768, scale=1, xserver=None):
+    def __init__(self, width=1024, height=768, scale=1, xserver=None, accelerated_canvas=None):
         if scale != int(scale) or scale < 1:
             raise ValueError("webkit: device pixel ratio %s is not possible, only whole numbers are" % scale)
         self.scale = int(scale)
@@ -82,6 +89,7 @@ class Browser(BrowserBase):
             if xserver is None else xserver
         self.driver = self.session = self.minibrowser = None
         self.pointer_at = {}
+        accelerated = ACCELERATED_CANVAS if accelerated_canvas is None else accelerated_canvas
         try:
             port = free_port()
             self.driver = subprocess.Popen([DRIVER, "--port=%d" % port],
@@ -97,7 +105,8 @@ class Browser(BrowserBase):
                     if time.time() > deadline or self.driver.poll() is not None:
                         raise RuntimeError("webkit: WebKitWebDriver did not start")
                     time.sleep(0.05)
-            options = {"binary": MINIBROWSER, "args": ["--automation"]}
+            options = {"binary": MINIBROWSER,
+                       "args": ["--automation", "--enable-2d-canvas-acceleration=%s" % str(accelerated).lower()]}
             self.session = self.request("POST", "/session", {"capabilities": {"alwaysMatch": {
                 "webkitgtk:browserOptions": options}}})["sessionId"]
             self.minibrowser = next(pid for pid, (name, parent) in process_table().items()
