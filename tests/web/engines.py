@@ -22,7 +22,7 @@ def start(engine, width=1024, height=768, scale=1, xserver=None, **options):
     CSS pixels at `scale` device pixels per CSS pixel. With `xserver` (xserver.XServer) the browser
     runs in a real window on that display, so that X events reach it (WebKit always runs in a
     window, on a display of its own when given none). Options an engine's driver alone has:
-    Chromium's `touch_screen` (a phone's or a tablet's page)."""
+    Chromium's `touch_screen` (a phone's or a tablet's page), WebKitGTK's `accelerated_canvas`."""
     return importlib.import_module(engine).Browser(width, height, scale, xserver, **options)
 
 
