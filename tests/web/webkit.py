@@ -21,12 +21,12 @@ MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 # How the web process paints. Debian's WebKitGTK 2.50 stops its web process on an assertion in its
 # GPU resource cache (the kernel logs "trap invalid opcode ... in libwebkit2gtk", the driver answers
 # "session deleted because of page crash or hang"): a canvas's GPU picture let go on its compositing
-# thread, where that cache is not owned (fixed in later WebKit). With its painting threads that came
-# in 3 of 4 full runs of the tests, at any test; painted without them, still in 1 of 4. A canvas
-# without GPU acceleration holds no GPU picture and the same pixels, so the tests set
-# ACCELERATED_CANVAS off (browser_test.py). Its tiles then place a scaled canvas a device pixel apart
-# at 300 %, so the tests of what the screen shows in device pixels ask for the accelerated canvas,
-# as WebKitGTK's users have it.
+# thread, where that cache is not owned (WebKit bug 304134, fixed later). With its painting threads
+# that came in 3 of 4 full runs of the tests, at any test; painted without them, still in 1 of 4. A
+# canvas without GPU acceleration holds no GPU picture and the same pixels, so the tests set
+# ACCELERATED_CANVAS off (browser_test.py). Its tiles then place a scaled canvas a device pixel
+# apart at 300 %, so the tests of what the screen shows in device pixels ask for the accelerated
+# canvas, as WebKitGTK's users have it.
 PAINTING = {"WEBKIT_SKIA_GPU_PAINTING_THREADS": "0", "WEBKIT_SKIA_CPU_PAINTING_THREADS": "0"}
 ACCELERATED_CANVAS = True  # for a Browser not told otherwise
 
