@@ -203,6 +203,21 @@ def large_keys_cost(page, pairs=6):
     print_pairs(page, "at rest with the large keys hidden", hidden, "shown", shown)
 
 
+def hearing_cost(page, pairs=6):
+    """Prints the CPU of all the browser's processes (its audio among them) with a sine through the
+    membrane without and, in turns, with "Hören", their means and how many times the first the
+    second is."""
+    off, on = [], []
+    for _ in range(pairs):
+        for state in (off, on):
+            time.sleep(0.5)
+            state.append(cpu_over(page.browser)[0])
+            page.click_element("hearing")
+    print("%s, CPU of all the browser's processes with a sine through the membrane at 32 ms, without sound "
+          "%.1f %%, with \"Hören\" %.1f %% of one core: %.2f times (means of %d, in turns)"
+          % (page.browser.name, statistics.mean(off), statistics.mean(on), statistics.mean(on) / statistics.mean(off), pairs))
+
+
 BOTH_FRAMES = "Module.comparison.pictures().map(picture => Module._stepFrameNewest(picture.number))"
 
 
@@ -285,6 +300,9 @@ for engine in ENGINES:
     with Page("file://" + html, engine) as page:
         time.sleep(1)
         large_keys_cost(page)
+    with Page("file://%s#ende=membran&quelle=sinus" % html, engine) as page:
+        time.sleep(1)
+        hearing_cost(page)
     with Page("file://" + html, engine, width=1920, height=1080) as page:
         page.type("ws")
         time.sleep(1)

@@ -180,27 +180,29 @@ EMSCRIPTEN_KEEPALIVE const char* linkNotes() {
 }
 // The end of the page's second picture the link asks for, -1 for none.
 EMSCRIPTEN_KEEPALIVE int linkComparedEnd() {
-    const SceneLink& link = pageState(0).link;
-    return link.comparedEnd ? int(*link.comparedEnd) : -1;
+    const PageChoices& page = pageState(0).link.page;
+    return page.comparedEnd ? int(*page.comparedEnd) : -1;
 }
 // The page's second particle the link asks for, -1 for none.
-EMSCRIPTEN_KEEPALIVE int linkSecondParticle() { return pageState(0).link.secondParticle; }
+EMSCRIPTEN_KEEPALIVE int linkSecondParticle() { return pageState(0).link.page.secondParticle; }
 // Whether the link asks for the page's large keys: 1 shown, 0 hidden, -1 no word of them.
 EMSCRIPTEN_KEEPALIVE int linkLargeKeys() {
-    const SceneLink& link = pageState(0).link;
-    return link.largeKeys ? int(*link.largeKeys) : -1;
+    const PageChoices& page = pageState(0).link.page;
+    return page.largeKeys ? int(*page.largeKeys) : -1;
 }
+// Whether the link asks the page to play the receiver end's sound.
+EMSCRIPTEN_KEEPALIVE int linkHearing() { return pageState(0).link.page.hearing; }
 // The highest number a particle can have, and so the page's second particle.
 EMSCRIPTEN_KEEPALIVE int linkLastParticle() { return CHAIN_CAPACITY - 1; }
 // The fragment of a link to what is shown: the frame shown while `standing` still, else the scene;
 // with the page's second particle, the end of its second picture and the choice of its large keys
-// (1 shown, 0 hidden), -1 for none.
-EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle, int comparedEnd, int largeKeys) {
+// (1 shown, 0 hidden), -1 for none, and whether it plays the sound.
+EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle, int comparedEnd, int largeKeys, int hearing) {
     const Stepping& stepping = pageState(0).stepping;
     const std::int32_t last = standing ? frameShown(stepping) : stepping.kept.newest;
-    pageText = sceneLinkOf(keptInputs(stepping.kept, last), standing ? last : 0, secondParticle,
-                           comparedEnd >= 0 ? std::optional(BarrierMode(comparedEnd)) : std::nullopt,
-                           largeKeys >= 0 ? std::optional(largeKeys == 1) : std::nullopt);
+    const PageChoices page = {secondParticle, comparedEnd >= 0 ? std::optional(BarrierMode(comparedEnd)) : std::nullopt,
+                              largeKeys >= 0 ? std::optional(largeKeys == 1) : std::nullopt, hearing != 0};
+    pageText = sceneLinkOf(keptInputs(stepping.kept, last), standing ? last : 0, page);
     return pageText.c_str();
 }
 }

@@ -212,11 +212,13 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
             link.standAt = frameCount(value, limits.frames);
             link.standAtOnce = name == "bild";
         } else if (name == "teilchen" && number >= 0 && number < CHAIN_CAPACITY) {
-            link.secondParticle = static_cast<std::int32_t>(number);
+            link.page.secondParticle = static_cast<std::int32_t>(number);
         } else if (name == "vergleich" && named(END_WORDS, value)) {
-            link.comparedEnd = named(END_WORDS, value)->barrier;
+            link.page.comparedEnd = named(END_WORDS, value)->barrier;
         } else if (name == "tasten" && (value == LARGE_KEYS_SHOWN || value == LARGE_KEYS_HIDDEN)) {
-            link.largeKeys = value == LARGE_KEYS_SHOWN;
+            link.page.largeKeys = value == LARGE_KEYS_SHOWN;
+        } else if (name == "hoeren" && (value == "1" || value == "0")) {
+            link.page.hearing = value == "1";
         } else if (name == "eingaben") {
             sequence = readInputs(value, why, limits);
             hasSequence = why.empty();
@@ -242,8 +244,7 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
     return link;
 }
 
-std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, std::int32_t secondParticle,
-                        std::optional<BarrierMode> comparedEnd, std::optional<bool> largeKeys) {
+std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, const PageChoices& page) {
     while (!inputs.empty() && inputs.back() == FrameInput{}) inputs.pop_back();
     std::string fragment;
     // The short form that would make these inputs, if any: read from them, made again, compared.
@@ -272,18 +273,19 @@ std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt,
         append(fragment, "&", "bild=");
         fragment += std::to_string(standingAt);
     }
-    if (secondParticle >= 0) {
+    if (page.secondParticle >= 0) {
         append(fragment, "&", "teilchen=");
-        fragment += std::to_string(secondParticle);
+        fragment += std::to_string(page.secondParticle);
     }
-    if (comparedEnd) {
+    if (page.comparedEnd) {
         append(fragment, "&", "vergleich=");
-        fragment += endName(*comparedEnd);
+        fragment += endName(*page.comparedEnd);
     }
-    if (largeKeys) {
+    if (page.largeKeys) {
         append(fragment, "&", "tasten=");
-        fragment += *largeKeys ? LARGE_KEYS_SHOWN : LARGE_KEYS_HIDDEN;
+        fragment += *page.largeKeys ? LARGE_KEYS_SHOWN : LARGE_KEYS_HIDDEN;
     }
+    if (page.hearing) append(fragment, "&", "hoeren=1");
     return fragment;
 }
 

@@ -15,7 +15,8 @@
 //     particle a row can have);
 //   vergleich=ohne|membran|wand: the page shows a second picture beside the first, with this end,
 //     driven by the same inputs except the choices of the end (withoutEndChoices);
-//   tasten=gross|klein: the page shows its large keys for fingers, or does not, whatever the screen.
+//   tasten=gross|klein: the page shows its large keys for fingers, or does not, whatever the screen;
+//   hoeren=1|0: the page plays what an ear at the receiver end hears (once the browser lets it), or not.
 // The link's frames run at once, without the waits between frames, so its scene is the first
 // picture the page shows; every picture is one the program's own inputs make.
 
@@ -42,13 +43,20 @@ struct LinkLimits {
 // long that has run.
 constexpr LinkLimits NO_LINK_LIMITS = {INT32_MAX, SIZE_MAX, SIZE_MAX};
 
+// What a link asks of the page's tools around the picture: none of it is an input of the program.
+struct PageChoices {
+    std::int32_t secondParticle = -1;        // teilchen=: the particle the page's time graph adds, -1 for none
+    std::optional<BarrierMode> comparedEnd;  // vergleich=: the end of the page's second picture
+    std::optional<bool> largeKeys;           // tasten=: whether the page shows its large keys
+    bool hearing = false;                    // hoeren=1: the page plays the receiver end's sound
+    bool operator==(const PageChoices&) const = default;
+};
+
 struct SceneLink {
     std::vector<FrameInput> inputs;  // the inputs of frames 1, 2, ...
     std::int32_t standAt = 0;        // the frame to stand still at, 0 for none
     bool standAtOnce = false;        // bild=: the frames up to standAt run at once too
-    std::int32_t secondParticle = -1;  // teilchen=: the particle the page's time graph adds, -1 for none
-    std::optional<BarrierMode> comparedEnd;  // vergleich=: the end of the page's second picture
-    std::optional<bool> largeKeys;           // tasten=: whether the page shows its large keys
+    PageChoices page;
     std::vector<std::string> notes;  // in German, each part of the link not applied as written, and why
 };
 
@@ -63,11 +71,10 @@ std::string_view endName(BarrierMode barrier);
 SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits = {});
 
 // The fragment of a link to the scene that `inputs` (frames 1 on) make: the short form where it
-// says exactly these inputs, else eingaben=; with bild=N when `standingAt` is a frame N,
-// teilchen=N when `secondParticle` is a particle N, vergleich= when there is `comparedEnd`, and
-// tasten= when there is a choice of `largeKeys`.
-std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, std::int32_t secondParticle = -1,
-                        std::optional<BarrierMode> comparedEnd = {}, std::optional<bool> largeKeys = {});
+// says exactly these inputs, else eingaben=; with bild=N when `standingAt` is a frame N, and the
+// page's choices that differ from its defaults: teilchen=N for a second particle N, vergleich= for a
+// compared end, tasten= for a choice of the large keys, hoeren=1 while it plays the sound.
+std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, const PageChoices& page = {});
 
 // `inputs` without the choices of the end (its keys and its buttons): what the page's second
 // picture takes of the first's inputs, since each picture keeps its own end.

@@ -65,6 +65,16 @@
       return frame;
     };
 
+    // The receiver end's displacement in kept frame `number` (what an ear behind it follows), read
+    // without making the frame's object; null when the frame is not kept.
+    const receiver = number => {
+      const address = Module._pageKeptFrame(picture, number);
+      if (!address) return null;
+      valueNames = valueNames || readValueNames();
+      const at = address / 8;
+      return HEAPF64[at + valueNames.length + HEAPF64[at + valueNames.indexOf("lastIndex")]];
+    };
+
     // Frames read before, while the record names the same frames by the same numbers (renewed()).
     const cache = new Map();
     let cacheRenewed = -1;
@@ -103,7 +113,7 @@
       if (Module.webCanvases[picture]) pictureFrame = Module._stepFrameShown(picture);
     });
     const onCanvas = () => Module.webPicturePending() ? pictureFrame : Module._stepFrameShown(picture);
-    return {read, at, between, forgetBefore, renewed, onCanvas};
+    return {read, receiver, at, between, forgetBefore, renewed, onCanvas};
   };
 
   // A number as German text: a decimal comma, at most `digits` decimals.

@@ -42,6 +42,9 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
         // Nor the page's large keys.
         {"tasten=gross&tasten=klein&tasten=ja", {}, 0, false, {"tasten=klein: doppelt", "tasten=ja: doppelt"}},
         {"tasten=groß&tasten=", {}, 0, false, {"tasten=groß: nicht verstanden", "tasten=: nicht verstanden"}},
+        // Nor the page's sound.
+        {"hoeren=1&hoeren=0&hoeren=ja", {}, 0, false, {"hoeren=0: doppelt", "hoeren=ja: doppelt"}},
+        {"hoeren=an&hoeren=", {}, 0, false, {"hoeren=an: nicht verstanden", "hoeren=: nicht verstanden"}},
         {"", {}, 0, false, {}},
         {"ende=glas&farbe=rot&ms=3&quelle=sinus&bild", {key('s')}, 0, false,
          {"ende=glas: nicht verstanden", "farbe=rot: nicht verstanden", "ms=3: nicht verstanden", "bild: nicht verstanden"}},
@@ -76,14 +79,17 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
         EXPECT_TRUE(!c.standAt || link.standAtOnce == c.atOnce) << shown;
         EXPECT_EQ(link.notes, c.notes) << shown;
     }
-    EXPECT_EQ(readSceneLink("teilchen=14&ende=wand&teilchen=3").secondParticle, 14);
-    EXPECT_EQ(readSceneLink("teilchen=31").secondParticle, -1);
-    EXPECT_EQ(readSceneLink("vergleich=membran&ende=wand&vergleich=ohne").comparedEnd, BarrierMode::Membrane);
-    EXPECT_EQ(readSceneLink("vergleich=ohne").comparedEnd, BarrierMode::None);
-    EXPECT_FALSE(readSceneLink("vergleich=glas").comparedEnd);
-    EXPECT_EQ(readSceneLink("tasten=gross&tasten=klein").largeKeys, true);
-    EXPECT_EQ(readSceneLink("tasten=klein").largeKeys, false);
-    EXPECT_FALSE(readSceneLink("tasten=1").largeKeys);
+    EXPECT_EQ(readSceneLink("teilchen=14&ende=wand&teilchen=3").page.secondParticle, 14);
+    EXPECT_EQ(readSceneLink("teilchen=31").page.secondParticle, -1);
+    EXPECT_EQ(readSceneLink("vergleich=membran&ende=wand&vergleich=ohne").page.comparedEnd, BarrierMode::Membrane);
+    EXPECT_EQ(readSceneLink("vergleich=ohne").page.comparedEnd, BarrierMode::None);
+    EXPECT_FALSE(readSceneLink("vergleich=glas").page.comparedEnd);
+    EXPECT_EQ(readSceneLink("tasten=gross&tasten=klein").page.largeKeys, true);
+    EXPECT_EQ(readSceneLink("tasten=klein").page.largeKeys, false);
+    EXPECT_FALSE(readSceneLink("tasten=1").page.largeKeys);
+    EXPECT_TRUE(readSceneLink("hoeren=1&hoeren=0").page.hearing);
+    EXPECT_FALSE(readSceneLink("hoeren=0").page.hearing);
+    EXPECT_FALSE(readSceneLink("hoeren=ja").page.hearing);
 }
 
 TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSequence) {
@@ -91,31 +97,28 @@ TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSeq
         std::vector<FrameInput> inputs;
         std::int32_t standingAt;
         const char* fragment;
-        std::int32_t secondParticle = -1;
-        std::optional<BarrierMode> comparedEnd = {};
-        std::optional<bool> largeKeys = {};
+        PageChoices page = {};  // the second particle, the compared end, the large keys, the sound
     } cases[] = {
         {{key('w'), click(SLOWER_BUTTON), click(SLOWER_BUTTON), click(SLOWER_BUTTON), key('s'), none}, 0,
          "ende=wand&quelle=sinus&ms=256"},
         {{key('r')}, 12, "quelle=rechts&bild=12"},
         {{none, none}, 7, "bild=7"},
-        {{key('w')}, 0, "ende=wand&teilchen=14", 14},
-        {{}, 5, "bild=5&teilchen=0", 0},
-        {{key('m'), key('r')}, 20, "ende=membran&quelle=rechts&bild=20&vergleich=wand", -1, BarrierMode::Wall},
-        {{key('w')}, 0, "ende=wand&teilchen=3&vergleich=ohne", 3, BarrierMode::None},
-        {{key('w')}, 4, "ende=wand&bild=4&vergleich=membran&tasten=gross", -1, BarrierMode::Membrane, true},
-        {{}, 0, "tasten=klein", -1, {}, false},
+        {{key('w')}, 0, "ende=wand&teilchen=14", {14, {}, {}, false}},
+        {{}, 5, "bild=5&teilchen=0", {0, {}, {}, false}},
+        {{key('m'), key('r')}, 20, "ende=membran&quelle=rechts&bild=20&vergleich=wand", {-1, BarrierMode::Wall, {}, false}},
+        {{key('w')}, 0, "ende=wand&teilchen=3&vergleich=ohne", {3, BarrierMode::None, {}, false}},
+        {{key('w')}, 4, "ende=wand&bild=4&vergleich=membran&tasten=gross", {-1, BarrierMode::Membrane, true, false}},
+        {{}, 0, "tasten=klein", {-1, {}, false, false}},
+        {{key('m'), key('s')}, 0, "ende=membran&quelle=sinus&tasten=klein&hoeren=1", {-1, {}, false, true}},
         {{none, key('w'), none, none, key('s')}, 0, "eingaben=1.w.2.s"},
         {{key('w'), key('s'), key('r')}, 0, "eingaben=w.s.r"},
         {{click(MEMBRANE_BUTTON), {'s', SINE_BUTTON}}, 3, "eingaben=membran.sinus+s&bild=3"},
         {std::vector<FrameInput>(6, click(FASTER_BUTTON)), 0, "eingaben=schneller.schneller.schneller.schneller.schneller.schneller"},
     };
     for (const auto& c : cases) {
-        const std::string fragment = sceneLinkOf(c.inputs, c.standingAt, c.secondParticle, c.comparedEnd, c.largeKeys);
+        const std::string fragment = sceneLinkOf(c.inputs, c.standingAt, c.page);
         EXPECT_EQ(fragment, c.fragment);
-        EXPECT_EQ(readSceneLink(fragment).secondParticle, c.secondParticle) << fragment << " read back";
-        EXPECT_EQ(readSceneLink(fragment).comparedEnd, c.comparedEnd) << fragment << " read back";
-        EXPECT_EQ(readSceneLink(fragment).largeKeys, c.largeKeys) << fragment << " read back";
+        EXPECT_TRUE(readSceneLink(fragment).page == c.page) << fragment << " read back";
         std::vector<FrameInput> withoutTrailing = c.inputs;
         while (!withoutTrailing.empty() && withoutTrailing.back() == none) withoutTrailing.pop_back();
         EXPECT_EQ(readSceneLink(fragment).inputs, withoutTrailing) << fragment << " read back";

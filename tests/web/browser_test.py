@@ -2,8 +2,8 @@
 own driver (engines.py), the canvas read back exactly. The tests are grouped by the part they test:
 the facility's page (facility_page_test.py), the program on it (program_page_test.py), stepping and
 scene links (stepping_and_links_test.py), the teaching tools (teaching_tools_test.py), the
-worksheet (worksheet_test.py), the comparison of two ends (comparison_test.py) and the large keys
-for fingers (large_keys_test.py).
+worksheet (worksheet_test.py), the comparison of two ends (comparison_test.py), the large keys
+for fingers (large_keys_test.py) and the sound of the receiver end (hearing_test.py).
 Usage: browser_test.py BUILD_WEB_FOLDER GOLDEN_FOLDER NATIVE_BUILD_FOLDER [ENGINE[,ENGINE...] [TEST...]]
 Ends with the line "N passed, M failed, K skipped"; exits 1 if any failed."""
 
@@ -23,6 +23,7 @@ import teaching_tools_test  # noqa: F401
 import worksheet_test  # noqa: F401
 import comparison_test  # noqa: F401
 import large_keys_test  # noqa: F401
+import hearing_test  # noqa: F401
 
 
 def main():

@@ -10,11 +10,15 @@ import time
 
 import websocket
 
+import sound_server
+
 ENGINES = ("chromium", "firefox", "webkit")
 
 # Every browser started here (and its driver) sees the fonts of fonts.conf alone: the page's text
 # then has the same pixels whichever other fonts the machine has.
 os.environ["FONTCONFIG_FILE"] = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fonts.conf")
+# And they have a sound device to play to.
+sound_server.start()
 
 
 def start(engine, width=1024, height=768, scale=1, xserver=None, **options):

@@ -98,16 +98,16 @@ def tab_leads_from_the_picture_to_the_toolbar_and_keys_there_stay_the_controls()
         page.hold_click(320, 200)  # on the picture: it takes the focus
         page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture focused")
         order = []
-        for _ in range(6):
+        for _ in range(7):
             page.browser.key("Tab")
             order.append(page.browser.evaluate("document.activeElement.id"))
-        assert order == ["freeze", "comparison", "large-keys-button", "copy-link", "qr-button", "fullscreen"], \
+        assert order == ["freeze", "comparison", "hearing", "large-keys-button", "copy-link", "qr-button", "fullscreen"], \
             "Tab leads through %s" % order
         name = page.browser.evaluate("(b => b.textContent + '|' + b.title)(document.activeElement)")
         assert name == "Vollbild|Vollbild (F11)", name
         page.type("w")  # a letter typed anywhere but on the picture is still the program's
         page.shows(golden("rest-wall"), what="the wall after 'w' typed with the toolbar focused")
-        for _ in range(6):
+        for _ in range(7):
             page.browser.key("Tab", modifiers=("Shift",))
         page.browser.wait_for("document.activeElement === Module.webCanvas", what="the picture again by Shift+Tab")
 
@@ -305,11 +305,11 @@ def in_a_learning_platforms_frame_clicks_and_keys_reach_the_program():
             x.run("xdotool", "type", "m")
             wait_for_pixel(browser, frame, origin, (600, 200), (220, 220, 220), "the membrane after 'm' in the frame")
             # No full screen in this frame, nor a tab of its own: "Vollbild" goes away, nothing breaks.
-            # The toolbar's buttons: Standbild, Vergleich, Große Tasten, Link kopieren, QR-Code, Vollbild,
-            # Diagramme (on the toolbar's first row, or the next).
+            # The toolbar's buttons: Standbild, Vergleich, Hören, Große Tasten, Link kopieren, QR-Code,
+            # Vollbild, Diagramme (on the toolbar's first row, or the next).
             buttons = buttons_in_toolbar(screenshot_rgb(browser), frame)
-            assert len(buttons) in (6, 7), "%d buttons in the frame's toolbar" % len(buttons)
-            x_click(x, browser, buttons[5])
+            assert len(buttons) in (7, 8), "%d buttons in the frame's toolbar" % len(buttons)
+            x_click(x, browser, buttons[6])
             deadline = time.time() + 5
             while len(buttons_in_toolbar(screenshot_rgb(browser), frame)) == len(buttons):
                 assert time.time() < deadline, "the Vollbild button stays where it cannot work"

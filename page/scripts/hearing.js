@@ -1,0 +1,211 @@
+// "Hören": the receiver end as an ear. What an ear behind the receiver end follows is the last
+// particle's motion, read frame for frame from the pictures' kept frames and played in time with
+// the pictures. Up to REAL_PITCH_MS per frame the displacement itself is the sound's waveform, one
+// sample per frame, resampled smoothly: the sine sounds at its own pitch (80 Hz when 1,000 frames
+// a second come). At slower speeds, where that would be below hearing, a tone of one pitch sounds
+// as loud as the particle is displaced: a push is a short swell, the sine a tone that breathes.
+// Against the wall the end stands still: silence. With "Vergleich" the first picture is heard in
+// the left ear and the second in the right. Silent while time stands still, while the program
+// pauses or shows its information, after its end and while the page is hidden; every start and
+// stop fades. Off at every start of the page, and only started by a click, a tap or a key, as
+// browsers ask: a link may ask for it (hoeren=1), and the page then plays from the first click or
+// key on. Web Audio only: every TICK_MS the sound is scheduled up to LEAD_S ahead of the audio
+// clock. Runs before the program starts, after the comparison.
+
+(() => {
+  "use strict";
+  const REAL_PITCH_MS = 4;  // up to this frame delay the displacement is the waveform
+  const TONE_HZ = 440;      // the tone at slower speeds
+  const FULL_SCALE = 30;    // a displacement of this many pixels is heard at full scale (a push's peak)
+  const TICK_MS = 10;       // the sound is scheduled this often ...
+  const LEAD_S = 0.04;      // ... this far ahead of the audio clock (farther where it moves in larger steps),
+  const LATE_S = 0.005;     // (after ticks that came late, from this far ahead)
+  const LAG_S = [0.03, 0.01];  // and the reading keeps this much sound's frames in hand beyond a tick: at the
+                               // real pitch enough that it seldom waits for a frame (its pitch would waver)
+  const AVERAGE_S = 1;      // the reading moves at the frames' rate over this long ...
+  const CORRECT_S = 2;      // ... and makes up for frames in hand more or fewer than it keeps over this long
+  const BEHIND_S = 0.15;    // the reading leaves out frames when this much of its speed's frames behind (after it was raised)
+  const FADE_S = 0.005;     // every start and stop fades in or out over this long
+  const REST_CUT_HZ = 5;    // the waveform loses the particle's rest position (a sine's middle) below this
+  const VOLUME = 70;        // the volume at the start, in percent
+  const keptFrames = Module.keptFrames;
+
+  const STYLE = `
+    #hearing-volume { width: 6em; vertical-align: middle; }
+    #hearing-state { color: #ccc; }`;
+  const CONTROLS = `
+    <button id="hearing" type="button" aria-pressed="false"
+            title="Hören, was ein Ohr hinter dem Schallempfänger hört: die Bewegung des letzten Teilchens">Hören</button>
+    <label id="hearing-controls" hidden>Lautstärke
+      <input id="hearing-volume" type="range" min="0" max="100" value="${VOLUME}"></label>
+    <span id="hearing-state" role="status"></span>`;
+  document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
+  document.getElementById("comparison-choice").insertAdjacentHTML("afterend", CONTROLS);
+  const button = document.getElementById("hearing"), controls = document.getElementById("hearing-controls");
+  const volume = document.getElementById("hearing-volume"), state = document.getElementById("hearing-state");
+  // The slider's keys are the slider's.
+  Module.pageToolbarKeys = (Module.pageToolbarKeys || []).concat(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",
+                                                                  "Home", "End", "PageUp", "PageDown"]);
+
+  let wanted = false;   // "Hören" is on
+  let ended = false;    // the first picture's program ended
+  let context = null;   // the audio graph, made at the first click or key that may start it:
+  let output = null;    // every piece of sound -> output (the volume) -> the speakers
+  let timer = 0;
+  const gainOfVolume = () => (volume.value / 100) ** 2;  // the slider in steps that sound even
+
+  // -- The reading. `position` is the frame heard at `scheduledUntil` (between frames: a part of
+  // the way to the next). The frames come as the browser runs the programs, now more, now fewer;
+  // the reading moves at their rate over the last AVERAGE_S, so that the pitch stays steady, and
+  // keeps a tick and LAG_S of frames in hand, which the bursts of frames fill and empty.
+  let scheduledUntil = 0, position = 0;
+  let clockWas = 0, clockStep = 0;  // the audio clock at the last tick, and its largest step of late
+  const arrivals = [];  // [time in s, newest frame] at each tick over the last AVERAGE_S (some audio clocks
+                        // move in steps of many milliseconds; the frames are counted on the page's clock)
+  let level = 0;  // the fade, 0 silent to 1
+  let phase = 0;  // the slow speeds' tone, in turns
+  const ears = [{restIn: 0, restOut: 0}, {restIn: 0, restOut: 0}];  // left, right: the rest cut's last values
+
+  // The receiver's displacements of frames `first` to `last` in picture `frames`, rest (0) where a
+  // frame is not kept (before the first frame).
+  const receiverBetween = (frames, first, last) => {
+    const values = [];
+    for (let n = first; n <= last; n++) values.push(frames ? frames.receiver(n) || 0 : 0);
+    return values;
+  };
+  // A smooth curve through `values` (Catmull-Rom) at `at`, in frames from the first of them.
+  const smoothAt = (values, at) => {
+    const i = Math.min(Math.max(Math.floor(at), 1), values.length - 3), t = at - i;
+    const a = values[i - 1], b = values[i], c = values[i + 1], d = values[i + 2];
+    return b + 0.5 * t * (c - a + t * (2 * a - 5 * b + 4 * c - d + t * (3 * (b - c) + d - a)));
+  };
+
+  // Whether what is heard may sound now.
+  const audible = () => wanted && !ended && !document.hidden && !Module.webTimeStandsStill() && Module._pageBetweenFrames(0);
+
+  // Schedules the sound from where it was scheduled up to LEAD_S ahead of the audio clock.
+  const tick = () => {
+    if (!context || context.state !== "running") return;
+    const now = context.currentTime, rateOfSound = context.sampleRate;
+    // Some engines move their audio clock in steps of up to some tens of milliseconds, and have
+    // rendered that far ahead: the sound is scheduled beyond the largest step seen of late.
+    if (clockWas && now - clockWas < 0.2) clockStep = Math.max(now - clockWas, clockStep * 0.99);
+    clockWas = now;
+    const lead = Math.max(LEAD_S, 1.25 * clockStep);
+    const newest = Module._stepFrameNewest(0), frame = keptFrames.read(newest);
+    const seen = performance.now() / 1000;
+    arrivals.push([seen, newest]);
+    while (arrivals.length > 2 && seen - arrivals[1][0] >= AVERAGE_S) arrivals.shift();
+    const sounding = audible() && !!frame;
+    if (!sounding && level === 0) {  // silent, and nothing to fade: nothing scheduled
+      scheduledUntil = 0;
+      return;
+    }
+    const since = arrivals[0], frameRate = seen > since[0] ? (newest - since[1]) / (seen - since[0]) : 0;
+    const realPitch = frame && frame.delayMs <= REAL_PITCH_MS;
+    const inHand = frameRate * (TICK_MS / 1000 + LAG_S[realPitch ? 0 : 1]);
+    const fresh = scheduledUntil === 0;
+    // After silence, standing, or far behind: the reading goes on from the newest frame but those in hand.
+    if (fresh || !sounding || newest < position || newest - position > BEHIND_S * 1000 / frame.delayMs)
+      position = Math.max(newest - inHand, 0);
+    scheduledUntil = Math.max(scheduledUntil, now + lead - LEAD_S + LATE_S);  // after late ticks the reading goes on from where it was
+    const count = Math.round((now + lead - scheduledUntil) * rateOfSound);
+    if (count < 64) return;
+    const seconds = count / rateOfSound;
+    const rate = Math.max(frameRate + (newest - position - inHand) / CORRECT_S, 0);
+    const until = Math.min(position + rate * seconds, newest);
+
+    const pictures = Module.comparison.pictures();
+    const sources = [pictures[0], pictures[1] || pictures[0]].map(picture => picture.keptFrames);
+    const first = Math.floor(position) - 1, values = sources.map(frames => receiverBetween(frames, first, Math.ceil(until) + 2));
+    if (fresh)  // the rest cut starts from the displacement now, which is no sound
+      ears.forEach((ear, e) => Object.assign(ear, {restIn: smoothAt(values[e], position - first) / FULL_SCALE, restOut: 0}));
+    const buffer = context.createBuffer(2, count, rateOfSound);
+    const channels = [buffer.getChannelData(0), buffer.getChannelData(1)];
+    const fadeStep = 1 / (FADE_S * rateOfSound), toneStep = TONE_HZ / rateOfSound;
+    const restKeeps = Math.exp(-2 * Math.PI * REST_CUT_HZ / rateOfSound);
+    for (let s = 0; s < count; s++) {
+      level = sounding ? Math.min(level + fadeStep, 1) : Math.max(level - fadeStep, 0);
+      phase = (phase + toneStep) % 1;
+      const at = position + (until - position) * (s + 1) / count - first;
+      for (let e = 0; e < 2; e++) {
+        const ear = ears[e], displacement = smoothAt(values[e], at) / FULL_SCALE;
+        ear.restOut = displacement - ear.restIn + restKeeps * ear.restOut;  // without its rest position
+        ear.restIn = displacement;
+        channels[e][s] = level * (realPitch ? ear.restOut : Math.abs(displacement) * Math.sin(2 * Math.PI * phase));
+      }
+    }
+    const piece = context.createBufferSource();
+    piece.buffer = buffer;
+    piece.connect(output);
+    piece.start(scheduledUntil);
+    scheduledUntil += seconds;
+    position = until;
+    showState();
+  };
+
+  // -- What the page says: how it plays, or that it waits for a click.
+  const showState = () => {
+    let text = "";
+    if (wanted && (!context || context.state !== "running")) text = "Zum Hören einmal auf die Seite klicken oder eine Taste drücken";
+    else if (wanted) {
+      const frame = keptFrames.read(Module._stepFrameNewest(0));
+      text = frame && frame.delayMs <= REAL_PITCH_MS ? "echte Tonhöhe" : "Lautstärke folgt dem Teilchen";
+      if (Module.comparison.second()) text += "; links das erste Bild, rechts der Vergleich";
+    }
+    if (state.textContent !== text) state.textContent = text;
+  };
+
+  // Starts the sound where the browser lets it: in a click, a tap or a key.
+  const startSound = () => {
+    if (!wanted) return;
+    if (!context) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) {
+        state.textContent = "Dieser Browser kann keinen Ton ausgeben.";
+        return;
+      }
+      context = new Context();
+      output = context.createGain();
+      output.gain.value = gainOfVolume();
+      output.connect(context.destination);
+      context.addEventListener("statechange", showState);
+    }
+    if (context.state !== "running") context.resume().then(showState, showState);
+  };
+  for (const type of ["pointerdown", "keydown"]) window.addEventListener(type, startSound, true);
+
+  // Switches the sound on or off; `inGesture`: in a click, a tap or a key, where it may start.
+  const choose = (now, inGesture) => {
+    wanted = now;
+    button.setAttribute("aria-pressed", String(now));
+    controls.hidden = !now;
+    clearInterval(timer);
+    timer = now ? setInterval(tick, TICK_MS) : 0;
+    if (now && inGesture) startSound();
+    else if (context) scheduledUntil = level = 0;  // what was scheduled fades out (the volume below)
+    if (output) output.gain.setTargetAtTime(now ? gainOfVolume() : 0, context.currentTime, FADE_S);
+    showState();
+  };
+  button.addEventListener("click", () => choose(!wanted, true));
+  volume.addEventListener("input", () => {
+    if (output) output.gain.setTargetAtTime(gainOfVolume(), context.currentTime, FADE_S);
+  });
+  // A hidden page is silent at once, not only after what was scheduled.
+  document.addEventListener("visibilitychange", () => {
+    if (output) output.gain.setTargetAtTime(wanted && !document.hidden ? gainOfVolume() : 0, context.currentTime, FADE_S);
+  });
+  (Module.webOnEnd = Module.webOnEnd || []).push((end, number) => {
+    if (number === 0) ended = end;
+  });
+
+  // For the links, and for tests that listen to what the page plays: whether it is on, `choose`,
+  // which a link makes (outside a gesture), and the audio graph and its output (null before the
+  // first sound).
+  Module.hearing = {
+    on: () => wanted,
+    choose,
+    context: () => context,
+    output: () => output,
+  };
+})();

@@ -1,0 +1,247 @@
+""""Hören": what an ear behind the receiver end hears, played by the page. The tests listen to what
+the page plays (a recorder tapped into its audio graph, after its volume) and check what a class
+would hear: the sine at 1 ms per frame at its own pitch through the membrane, nothing against the
+wall, the first picture left and the second right with "Vergleich", a push's swell in time with
+its picture at the receiver, silence whenever the picture stands, and no sound before a click."""
+
+import cmath
+import math
+import time
+
+from program_page import element_rect
+from suite import FRAME_NUMBER, link_by_hand, open_link, test
+import suite
+
+SILENT = 1e-3  # -60 dB of full scale
+
+# Listens to what the page plays: an analyser on each channel after the page's volume, which keeps
+# the last SAMPLES samples the audio thread played (so that a busy page loses none of them).
+LISTEN = """(() => {
+  const context = Module.hearing.context(), split = context.createChannelSplitter(2), mute = context.createGain();
+  mute.gain.value = 0;  // the analysers lead to the speakers, muted, so that every engine runs them in every quantum
+  mute.connect(context.destination);
+  window.__ears = [0, 1].map(c => {
+    const ear = context.createAnalyser();
+    ear.fftSize = %d;
+    split.connect(ear, c);
+    ear.connect(mute);
+    return ear;
+  });
+  Module.hearing.output().connect(split);
+  window.__pictures = [];
+  Module.webOnPicture.push(() => window.__pictures.push([performance.now(), Module._stepFrameShown(0)]));
+  window.__frames = [];
+  Module.webOnWait.push(() => window.__frames.push([performance.now(), Module._stepFrameNewest(0)]));
+})()"""
+SAMPLES = 32768
+# The last SAMPLES samples of both channels, each the mean of DECIMATE, with the audio clock's time
+# after the last of them and the performance clock's time when that sample is heard (after the
+# output's latency), the pictures shown since listening began, each as its time and its frame, and
+# the frames per second that the first picture made over the last second, the rate the page reads
+# them at (on the page's clock: some audio clocks move in steps of many milliseconds).
+HEARD = """(() => {
+  const DECIMATE = 4, context = Module.hearing.context(), end = context.currentTime, now = performance.now();
+  const heardMs = now + 1000 * ((context.baseLatency || 0) + (context.outputLatency || 0));
+  const within = window.__frames.filter(at => at[0] >= now - 1000);
+  const channels = window.__ears.map(ear => {
+    const samples = new Float32Array(ear.fftSize), means = [];
+    ear.getFloatTimeDomainData(samples);
+    for (let i = 0; i < samples.length; i += DECIMATE)
+      means.push(samples.subarray(i, i + DECIMATE).reduce((a, b) => a + b) / DECIMATE);
+    return means;
+  });
+  const last = within[within.length - 1];
+  // The frames per second in each quarter of the last second and a half: how steady they came.
+  const slices = [];
+  for (let end = now; end > now - 1500; end -= 250) {
+    const slice = window.__frames.filter(at => at[0] > end - 250 && at[0] <= end);
+    if (slice.length > 1) slices.push(1000 * (slice[slice.length - 1][1] - slice[0][1]) / (slice[slice.length - 1][0] - slice[0][0]));
+  }
+  return {rate: context.sampleRate / DECIMATE, end, heard_ms: heardMs, left: channels[0], right: channels[1],
+          pictures: window.__pictures, frame: Module._stepFrameNewest(0),
+          frames_per_second: within.length > 1 ? 1000 * (last[1] - within[0][1]) / (last[0] - within[0][0]) : 0,
+          steadiness: Math.max(...slices) / Math.min(...slices)};
+})()"""
+
+
+def listen(page):
+    page.browser.evaluate(LISTEN % SAMPLES)
+
+
+def heard(page):
+    """What the page played in the last SAMPLES samples (about 0.7 s)."""
+    return page.browser.evaluate(HEARD)
+
+
+def record(page):
+    """What the page plays in the next SAMPLES samples."""
+    time.sleep(SAMPLES / page.browser.evaluate("Module.hearing.context().sampleRate"))
+    return heard(page)
+
+
+def peak(samples):
+    return max(abs(s) for s in samples)
+
+
+def rms(samples):
+    return math.sqrt(sum(s * s for s in samples) / len(samples))
+
+
+def dominant_frequency(samples, rate, low=10.0, high=200.0):
+    """The frequency between `low` and `high` Hz with the most energy: a scan in 0.5 Hz, then in
+    0.02 Hz around the best (Goertzel's sums, windowed)."""
+    size = len(samples)
+    windowed = [s * (0.5 - 0.5 * math.cos(2 * math.pi * i / size)) for i, s in enumerate(samples)]
+
+    def energy(frequency):
+        turn = cmath.exp(-2j * math.pi * frequency / rate)
+        total, at = 0, 1
+        for s in windowed:
+            total += s * at
+            at *= turn
+        return abs(total)
+
+    best = max((low + 0.5 * k for k in range(int((high - low) / 0.5))), key=energy)
+    return max((best - 0.5 + 0.02 * k for k in range(51)), key=energy)
+
+
+def start_hearing(page):
+    """Switches "Hören" on with a real click, waits until the page plays and listens to it."""
+    page.click_element("hearing")
+    page.browser.wait_for("Module.hearing.context() && Module.hearing.context().state === 'running'",
+                          what="the page's sound running")
+    assert page.browser.evaluate("document.getElementById('hearing').getAttribute('aria-pressed')") == "true"
+    listen(page)
+
+
+def state_text(page):
+    return page.browser.evaluate("document.getElementById('hearing-state').textContent")
+
+
+def sounds(page, what):
+    played = record(page)
+    assert rms(played["left"]) > 0.01, "%s: silent (RMS %.5f)" % (what, rms(played["left"]))
+
+
+def silent(page, what):
+    time.sleep(0.3)  # the fade, what was scheduled before, and the rest cut settling after a jump
+    played = record(page)
+    loudest = max(peak(played["left"]), peak(played["right"]))
+    assert loudest < SILENT, "%s: a peak of %.5f, not silence" % (what, loudest)
+
+
+@test
+def the_sine_at_1_ms_sounds_at_its_own_pitch_through_the_membrane_and_not_at_all_against_the_wall():
+    with suite.program() as page:
+        open_link(page, suite.PROGRAM + "#ende=membran&quelle=sinus&ms=1")
+        start_hearing(page)
+        time.sleep(2)  # the page's frames come faster for a second or two after it opened
+        # The browser makes its frames at a rate that changes now and then by a tenth or more (other
+        # work on the machine); the pitch follows it within a second. So the pitch is compared
+        # where the frames came steadily, within 3 %, over the last second and a half.
+        for _ in range(10):
+            played = record(page)
+            if played["steadiness"] <= 1.03:
+                break
+        assert played["steadiness"] <= 1.03, "the frames came at no steady rate (%.2f)" % played["steadiness"]
+        sine = played["frames_per_second"] / (2 * math.pi / 0.5)  # the sine's period: 2 pi / 5 in steps of 0.1
+        pitch = dominant_frequency(played["left"], played["rate"])
+        print("  heard %.2f Hz at %.0f frames/s (the sine's %.2f Hz), RMS %.3f" %
+              (pitch, played["frames_per_second"], sine, rms(played["left"])))
+        assert abs(pitch - sine) <= 0.03 * sine, \
+            "heard %.1f Hz, the sine at %.0f frames a second is %.1f Hz" % (pitch, played["frames_per_second"], sine)
+        assert abs(rms(played["right"]) - rms(played["left"])) < 0.05 * rms(played["left"]), "one picture: both ears hear it"
+        assert rms(played["left"]) > 0.05, "the membrane's tone is faint: RMS %.4f" % rms(played["left"])
+        assert state_text(page) == "echte Tonhöhe", state_text(page)
+        page.type("w")
+        silent(page, "the sine against the wall")
+
+
+@test
+def with_vergleich_the_first_picture_is_heard_left_and_the_second_right():
+    with suite.program() as page:
+        open_link(page, suite.PROGRAM + "#ende=membran&quelle=sinus&ms=1&vergleich=wand")
+        page.browser.wait_for("Module.comparison.second() !== null", what="the second picture")
+        start_hearing(page)
+        time.sleep(0.3)
+        played = record(page)
+        assert rms(played["left"]) > 0.05, "the membrane on the left is faint: RMS %.4f" % rms(played["left"])
+        assert peak(played["right"]) < SILENT, "the wall on the right: a peak of %.5f" % peak(played["right"])
+        assert "links das erste Bild, rechts der Vergleich" in state_text(page), state_text(page)
+
+
+@test
+def a_push_at_32_ms_swells_when_its_picture_reaches_the_receiver():
+    with suite.program() as page:
+        open_link(page, suite.PROGRAM + "#ende=membran")
+        start_hearing(page)
+        assert state_text(page) == "Lautstärke folgt dem Teilchen", state_text(page)
+        silent(page, "the row at rest")
+        page.type("r")
+        moved = "Math.abs(Module.keptFrames.receiver(%s) || 0) > 0.25"
+        page.browser.wait_for(moved % "Module._stepFrameNewest(0)", what="the push at the receiver")
+        time.sleep(0.3)
+        played = heard(page)
+        # The first frame in which the receiver has moved, and when its picture was shown.
+        arrived = next(n for n in range(1, played["frame"] + 1) if page.browser.evaluate(moved % n))
+        shown_ms = next(ms for ms, frame in played["pictures"] if frame >= arrived)
+        # The swell: the first 2 ms whose peak passes half a displacement of 0.25 pixels at this volume.
+        volume = (int(page.browser.evaluate("document.getElementById('hearing-volume').value")) / 100) ** 2
+        window = int(played["rate"] * 0.002)
+        onset = next(i for i in range(0, len(played["left"]), window)
+                     if peak(played["left"][i:i + window]) > 0.5 * volume * 0.25 / 30)
+        delay = played["heard_ms"] - (len(played["left"]) - onset) / played["rate"] * 1000 - shown_ms
+        print("  the push reached the receiver in frame %d; its sound came %.0f ms after its picture" % (arrived, delay))
+        assert abs(delay) <= 100, "the swell came %.0f ms after the picture" % delay
+
+
+# Each way the picture stands, how it comes and how it goes on.
+STANDS = [
+    ("Standbild", lambda page: page.click_element("freeze"), lambda page: page.click_element("freeze")),
+    ("the program's pause", lambda page: page.hold_click(250, 462), lambda page: page.hold_click(320, 240)),
+    ("the info screen", lambda page: page.hold_click(627, 439), lambda page: page.type("x")),
+    ("a hidden page", lambda page: page.browser.set_hidden(True), lambda page: page.browser.set_hidden(False)),
+]
+
+
+@test
+def it_is_silent_while_the_picture_stands_and_sounds_again_when_it_goes_on():
+    with suite.program() as page:
+        open_link(page, suite.PROGRAM + "#ende=membran&quelle=sinus&ms=1")
+        start_hearing(page)
+        for what, stand, go_on in STANDS:
+            sounds(page, "before " + what)
+            stand(page)
+            silent(page, what)
+            go_on(page)
+            page.browser.wait_for("Module._pageBetweenFrames(0) && !Module.webTimeStandsStill() && !document.hidden",
+                                  what="going on after " + what)
+            sounds(page, "after " + what)
+        page.type("e")
+        page.browser.wait_for("!document.getElementById('ended').hidden", what="the end")
+        silent(page, "after the end")
+
+
+@test
+def it_is_off_at_the_start_and_a_link_starts_it_only_with_the_first_click():
+    with suite.program() as page:
+        assert page.browser.evaluate("document.getElementById('hearing').getAttribute('aria-pressed')") == "false"
+        assert page.browser.evaluate("Module.hearing.context()") is None, "sound made unasked"
+        start_hearing(page)
+        link = link_by_hand(page)
+        assert link.endswith("&hoeren=1") or link.endswith("#hoeren=1"), link
+        page.click_element("hearing")
+        assert page.browser.evaluate("document.getElementById('hearing').getAttribute('aria-pressed')") == "false"
+        assert "hoeren" not in link_by_hand(page)
+
+        open_link(page, suite.PROGRAM + "#ende=membran&quelle=sinus&hoeren=1")
+        page.browser.wait_for("%s > 40" % FRAME_NUMBER, what="the link's sine at the receiver")
+        assert page.browser.evaluate("document.getElementById('hearing').getAttribute('aria-pressed')") == "true"
+        assert page.browser.evaluate("!Module.hearing.context()"), "sound before a click"
+        assert "klicken" in state_text(page), state_text(page)
+        left, top, width, height = page.browser.evaluate(element_rect("document.getElementById('frame-number')"))
+        page.browser.hold_click(left + width / 2, top + height / 2)  # a click that is no control's
+        page.browser.wait_for("Module.hearing.context() && Module.hearing.context().state === 'running'",
+                              what="the sound after the first click")
+        listen(page)
+        sounds(page, "the link's sine after the click")
