@@ -4,12 +4,13 @@ would hear: the sine at 1 ms per frame at its own pitch through the membrane, no
 wall, the first picture left and the second right with "Vergleich", a push's swell in time with
 its picture at the receiver, silence whenever the picture stands, and no sound before a click."""
 
+import bisect
 import cmath
 import math
 import time
 
 from program_page import element_rect
-from suite import FRAME_NUMBER, link_by_hand, open_link, test
+from suite import FRAME_NUMBER, link_by_hand, only_in, open_link, test
 import suite
 
 SILENT = 1e-3  # -60 dB of full scale
@@ -30,19 +31,14 @@ LISTEN = """(() => {
   Module.hearing.output().connect(split);
   window.__pictures = [];
   Module.webOnPicture.push(() => window.__pictures.push([performance.now(), Module._stepFrameShown(0)]));
-  window.__frames = [];
-  Module.webOnWait.push(() => window.__frames.push([performance.now(), Module._stepFrameNewest(0)]));
 })()"""
 SAMPLES = 32768
 # The last SAMPLES samples of both channels, each the mean of DECIMATE, with the audio clock's time
 # after the last of them and the performance clock's time when that sample is heard (after the
-# output's latency), the pictures shown since listening began, each as its time and its frame, and
-# the frames per second that the first picture made over the last second, the rate the page reads
-# them at (on the page's clock: some audio clocks move in steps of many milliseconds).
+# output's latency), and the pictures shown since listening began, each as its time and its frame.
 HEARD = """(() => {
   const DECIMATE = 4, context = Module.hearing.context(), end = context.currentTime, now = performance.now();
   const heardMs = now + 1000 * ((context.baseLatency || 0) + (context.outputLatency || 0));
-  const within = window.__frames.filter(at => at[0] >= now - 1000);
   const channels = window.__ears.map(ear => {
     const samples = new Float32Array(ear.fftSize), means = [];
     ear.getFloatTimeDomainData(samples);
@@ -50,18 +46,82 @@ HEARD = """(() => {
       means.push(samples.subarray(i, i + DECIMATE).reduce((a, b) => a + b) / DECIMATE);
     return means;
   });
-  const last = within[within.length - 1];
-  // The frames per second in each quarter of the last second and a half: how steady they came.
-  const slices = [];
-  for (let end = now; end > now - 1500; end -= 250) {
-    const slice = window.__frames.filter(at => at[0] > end - 250 && at[0] <= end);
-    if (slice.length > 1) slices.push(1000 * (slice[slice.length - 1][1] - slice[0][1]) / (slice[slice.length - 1][0] - slice[0][0]));
-  }
   return {rate: context.sampleRate / DECIMATE, end, heard_ms: heardMs, left: channels[0], right: channels[1],
-          pictures: window.__pictures, frame: Module._stepFrameNewest(0),
-          frames_per_second: within.length > 1 ? 1000 * (last[1] - within[0][1]) / (last[0] - within[0][0]) : 0,
-          steadiness: Math.max(...slices) / Math.min(...slices)};
+          pictures: window.__pictures, frame: Module._stepFrameNewest(0)};
 })()"""
+
+
+# Records the left channel after the page's volume from now on, for a long time: an audio worklet
+# posts the means of DECIMATE samples in blocks, each with the audio clock at its end. The frames
+# are logged as they come, each with the audio clock, to count them over the recording's time.
+RECORD = """(async () => {
+  const DECIMATE = 32, context = Module.hearing.context();
+  if (!window.__recorder) {
+    const code = `registerProcessor("recorder", class extends AudioWorkletProcessor {
+      constructor() { super(); this.block = []; }
+      process(inputs) {
+        const left = inputs[0][0];
+        for (let i = 0; left && i < left.length; i += ${DECIMATE})
+          this.block.push(left.subarray(i, i + ${DECIMATE}).reduce((a, b) => a + b) / ${DECIMATE});
+        if (this.block.length >= 128) {
+          this.port.postMessage([currentTime + 128 / sampleRate, this.block]);
+          this.block = [];
+        }
+        return true;
+      }
+    });`;
+    await context.audioWorklet.addModule("data:text/javascript," + encodeURIComponent(code));
+    window.__recorder = new AudioWorkletNode(context, "recorder");
+    const mute = context.createGain();
+    mute.gain.value = 0;
+    Module.hearing.output().connect(window.__recorder).connect(mute).connect(context.destination);
+    Module.webOnWait.push(() => window.__recording && window.__recording.frames.push(
+      [1000 * context.currentTime, Module._stepFrameNewest(0)]));
+  }
+  const recording = window.__recording = {rate: context.sampleRate / DECIMATE, left: [], ends: [], frames: []};
+  window.__recorder.port.onmessage = message => {
+    recording.ends.push(message.data[0]);
+    recording.left.push(...message.data[1]);
+  };
+})()"""
+RECORDING_S = 8
+
+
+def long_recording(page, seconds):
+    """The left channel the page plays over the next `seconds` (`left`, from `start` on the audio
+    clock, at `rate`), and the frames that came meanwhile: the page's frame at times on the audio
+    clock (`frame_at`)."""
+    page.browser.evaluate(RECORD, await_promise=True)
+    time.sleep(seconds)
+    recording = page.browser.evaluate("(() => { const r = window.__recording; window.__recording = null; return r; })()")
+    # Without a quarter of a second at either end: the page reads the audio clock behind the clock
+    # of the audio being made, by the sound made ahead, so the frames logged begin and end later.
+    trim = round(0.25 * recording["rate"])
+    recording["start"] = recording["ends"][-1] - (len(recording["left"]) - trim) / recording["rate"]
+    recording["left"] = recording["left"][trim:-trim]
+    # On the audio clock, as read by the page: it is the sound's clock, and the test machine's sound
+    # devices (none) let it run some per cent slower or faster than the page's clock.
+    audio_ms, frames = [f[0] for f in recording["frames"]], [f[1] for f in recording["frames"]]
+
+    def frame_at(audio_s):
+        at = bisect.bisect(audio_ms, 1000 * audio_s)
+        assert 0 < at < len(frames), "no frame logged at %.3f s on the audio clock" % audio_s
+        return frames[at - 1]
+    recording["frame_at"] = frame_at
+    return recording
+
+
+def mean_frequency(samples, rate):
+    """The number of periods per second, from the first rising zero crossing to the last (a crossing
+    counts after the wave went below a tenth of its RMS and then above it)."""
+    level, below, crossings = 0.1 * rms(samples), False, []
+    for i, s in enumerate(samples):
+        if s < -level:
+            below = True
+        elif s > level and below:
+            below = False
+            crossings.append(i)
+    return (len(crossings) - 1) * rate / (crossings[-1] - crossings[0])
 
 
 def listen(page):
@@ -124,32 +184,40 @@ def sounds(page, what):
 
 
 def silent(page, what):
-    time.sleep(0.3)  # the fade, what was scheduled before, and the rest cut settling after a jump
+    time.sleep(0.5)  # the sound's delay, the fade, and the rest cut settling after a jump (32 ms a step of e)
     played = record(page)
     loudest = max(peak(played["left"]), peak(played["right"]))
     assert loudest < SILENT, "%s: a peak of %.5f, not silence" % (what, loudest)
 
 
 @test
+@only_in("chromium", "firefox", why="WebKitGTK's frames at 1 ms stop here for up to half a second now and then, and its "
+         "timers come up to 100 ms late: the frames' sine ranged from 0 to 52 Hz in half seconds, the tone breaks off")
 def the_sine_at_1_ms_sounds_at_its_own_pitch_through_the_membrane_and_not_at_all_against_the_wall():
     with suite.program() as page:
         open_link(page, suite.PROGRAM + "#ende=membran&quelle=sinus&ms=1")
         start_hearing(page)
         time.sleep(2)  # the page's frames come faster for a second or two after it opened
         # The browser makes its frames at a rate that changes now and then by a tenth or more (other
-        # work on the machine); the pitch follows it within a second. So the pitch is compared
-        # where the frames came steadily, within 3 %, over the last second and a half.
-        for _ in range(10):
-            played = record(page)
-            if played["steadiness"] <= 1.03:
-                break
-        assert played["steadiness"] <= 1.03, "the frames came at no steady rate (%.2f)" % played["steadiness"]
-        sine = played["frames_per_second"] / (2 * math.pi / 0.5)  # the sine's period: 2 pi / 5 in steps of 0.1
-        pitch = dominant_frequency(played["left"], played["rate"])
-        print("  heard %.2f Hz at %.0f frames/s (the sine's %.2f Hz), RMS %.3f" %
-              (pitch, played["frames_per_second"], sine, rms(played["left"])))
-        assert abs(pitch - sine) <= 0.03 * sine, \
-            "heard %.1f Hz, the sine at %.0f frames a second is %.1f Hz" % (pitch, played["frames_per_second"], sine)
+        # work on the machine); the page's pitch follows it within a second or two. So the pitch
+        # is compared with the frames' rate over a long recording.
+        recording = long_recording(page, RECORDING_S)
+        seconds = len(recording["left"]) / recording["rate"]
+        # The sine's pitch from the frames' rate: its period is 2 pi / 5 frames (steps of 0.1).
+        period = 2 * math.pi / 0.5
+
+        def sine_between(start_s, end_s):
+            return (recording["frame_at"](end_s) - recording["frame_at"](start_s)) / (end_s - start_s) / period
+        sine = sine_between(recording["start"], recording["start"] + seconds)
+        halves = [recording["start"] + 0.5 * k for k in range(int(2 * seconds) + 1)]
+        slices = [sine_between(start, end) for start, end in zip(halves, halves[1:])]
+        pitch, dominant = mean_frequency(recording["left"], recording["rate"]), dominant_frequency(recording["left"], recording["rate"])
+        print("  heard %.2f Hz (most of all %.2f Hz); the frames' sine %.2f Hz, in half seconds %.1f to %.1f Hz, over %.1f s" %
+              (pitch, dominant, sine, min(slices), max(slices), seconds))
+        assert abs(pitch - sine) <= 0.03 * sine, "heard %.1f Hz, the frames' sine is %.1f Hz" % (pitch, sine)
+        assert 0.97 * min(slices) <= dominant <= 1.03 * max(slices), \
+            "heard most of all %.1f Hz, the frames' sine %.1f to %.1f Hz" % (dominant, min(slices), max(slices))
+        played = heard(page)
         assert abs(rms(played["right"]) - rms(played["left"])) < 0.05 * rms(played["left"]), "one picture: both ears hear it"
         assert rms(played["left"]) > 0.05, "the membrane's tone is faint: RMS %.4f" % rms(played["left"])
         assert state_text(page) == "echte Tonhöhe", state_text(page)
