@@ -9,22 +9,24 @@
 // pauses or shows its information, after its end and while the page is hidden; every start and
 // stop fades. Off at every start of the page, and only started by a click, a tap or a key, as
 // browsers ask: a link may ask for it (hoeren=1), and the page then plays from the first click or
-// key on. Web Audio only: every TICK_MS the sound is scheduled up to LEAD_S ahead of the audio
-// clock. Runs before the program starts, after the comparison.
+// key on. Web Audio only: the tone's loudness follows each picture at once; the waveform is
+// scheduled every TICK_MS a little ahead of the audio clock. Runs before the program starts,
+// after the comparison.
 
 (() => {
   "use strict";
   const REAL_PITCH_MS = 4;  // up to this frame delay the displacement is the waveform
   const TONE_HZ = 440;      // the tone at slower speeds
   const FULL_SCALE = 30;    // a displacement of this many pixels is heard at full scale (a push's peak)
-  const TICK_MS = 10;       // the sound is scheduled this often ...
-  const LEAD_S = 0.04;      // ... this far ahead of the audio clock (farther where it moves in larger steps),
-  const LATE_S = 0.005;     // (after ticks that came late, from this far ahead)
-  const LAG_S = [0.03, 0.01];  // and the reading keeps this much sound's frames in hand beyond a tick: at the
-                               // real pitch enough that it seldom waits for a frame (its pitch would waver)
+  const TICK_MS = 10;       // the waveform is scheduled this often, ahead of the audio clock by the largest
+                            // gap between ticks and the largest step of the audio clock of late and ...
+  const SAFE_S = 0.005;     // ... this much (after ticks that came late, from this far ahead)
+  const LAG_S = 0.03;       // and its reading keeps this much sound's frames in hand beyond a tick, enough
+                            // that it seldom waits for a frame (its pitch would waver)
   const AVERAGE_S = 1;      // the reading moves at the frames' rate over this long ...
   const CORRECT_S = 2;      // ... and makes up for frames in hand more or fewer than it keeps over this long
   const BEHIND_S = 0.15;    // the reading leaves out frames when this much of its speed's frames behind (after it was raised)
+  const FOLLOW_S = 0.005;   // the slower speeds' tone follows each picture's displacement within this long
   const FADE_S = 0.005;     // every start and stop fades in or out over this long
   const REST_CUT_HZ = 5;    // the waveform loses the particle's rest position (a sine's middle) below this
   const VOLUME = 70;        // the volume at the start, in percent
@@ -54,23 +56,29 @@
   let timer = 0;
   const gainOfVolume = () => (volume.value / 100) ** 2;  // the slider in steps that sound even
 
-  // -- The reading. `position` is the frame heard at `scheduledUntil` (between frames: a part of
-  // the way to the next). The frames come as the browser runs the programs, now more, now fewer;
-  // the reading moves at their rate over the last AVERAGE_S, so that the pitch stays steady, and
-  // keeps a tick and LAG_S of frames in hand, which the bursts of frames fill and empty.
+  // -- The real pitch: the reading. `position` is the frame heard at `scheduledUntil` (between
+  // frames: a part of the way to the next). The frames come as the browser runs the programs, now
+  // more, now fewer; the reading moves at their rate over the last AVERAGE_S, so that the pitch
+  // stays steady, and keeps a tick and LAG_S of frames in hand, which the bursts of frames fill and
+  // empty.
   let scheduledUntil = 0, position = 0;
   let clockWas = 0, clockStep = 0;  // the audio clock at the last tick, and its largest step of late
+  let tickWas = 0, tickGap = 0;     // the page's clock at the last tick, and the largest gap between ticks of late
   const arrivals = [];  // [time in s, newest frame] at each tick over the last AVERAGE_S (some audio clocks
                         // move in steps of many milliseconds; the frames are counted on the page's clock)
   let level = 0;  // the fade, 0 silent to 1
-  let phase = 0;  // the slow speeds' tone, in turns
   const ears = [{restIn: 0, restOut: 0}, {restIn: 0, restOut: 0}];  // left, right: the rest cut's last values
+  let realPitch = false;  // the speed at the last tick is one of the real pitch
 
-  // The receiver's displacements of frames `first` to `last` in picture `frames`, rest (0) where a
-  // frame is not kept (before the first frame).
+  // The receiver's displacements of frames `first` to `last` in picture `frames`: rest (0) before
+  // the first frame, and beyond the newest the newest's.
   const receiverBetween = (frames, first, last) => {
     const values = [];
-    for (let n = first; n <= last; n++) values.push(frames ? frames.receiver(n) || 0 : 0);
+    for (let n = first, value = 0; n <= last; n++) {
+      const kept = frames ? frames.receiver(n) : null;
+      if (kept !== null) value = kept;
+      values.push(value);
+    }
     return values;
   };
   // A smooth curve through `values` (Catmull-Rom) at `at`, in frames from the first of them.
@@ -83,65 +91,110 @@
   // Whether what is heard may sound now.
   const audible = () => wanted && !ended && !document.hidden && !Module.webTimeStandsStill() && Module._pageBetweenFrames(0);
 
-  // Schedules the sound from where it was scheduled up to LEAD_S ahead of the audio clock.
+  // The real pitch's `count` samples of both ears into `channels`, read on from `position` after
+  // `newest` came at `frameRate` (of `framesPerSecond` asked for); `fresh`: after silence,
+  // `sounding`: not fading out.
+  const readWaveform = (sources, channels, count, {newest, frameRate, framesPerSecond, fresh, sounding}) => {
+    const inHand = frameRate * (TICK_MS / 1000 + LAG_S);
+    // Fresh, standing, or far behind: the reading goes on from the newest frame but those in hand.
+    if (fresh || !sounding || newest < position || newest - position > BEHIND_S * framesPerSecond)
+      position = Math.max(newest - inHand, 0);
+    const rate = Math.max(frameRate + (newest - position - inHand) / CORRECT_S, 0);
+    const until = Math.min(position + rate * count / context.sampleRate, newest);
+    const first = Math.floor(position) - 1, values = sources.map(frames => receiverBetween(frames, first, Math.ceil(until) + 2));
+    if (fresh)  // the rest cut starts from the displacement now, which is no sound
+      ears.forEach((ear, e) => Object.assign(ear, {restIn: smoothAt(values[e], position - first) / FULL_SCALE, restOut: 0}));
+    const restKeeps = Math.exp(-2 * Math.PI * REST_CUT_HZ / context.sampleRate);
+    for (let s = 0; s < count; s++) {
+      const at = position + (until - position) * (s + 1) / count - first;
+      ears.forEach((ear, e) => {
+        const displacement = smoothAt(values[e], at) / FULL_SCALE;
+        ear.restOut = displacement - ear.restIn + restKeeps * ear.restOut;  // without its rest position
+        ear.restIn = displacement;
+        channels[e][s] = ear.restOut;
+      });
+    }
+    position = until;
+  };
+
+  // The first picture's kept frames for the left ear, the second's (else the first's) for the right.
+  const earsFrames = () => {
+    const pictures = Module.comparison.pictures();
+    return [pictures[0], pictures[1] || pictures[0]].map(picture => picture.keptFrames);
+  };
+
+  // -- The slower speeds: one tone into a volume for each ear, set to each new picture's
+  // displacement as it comes. A change of a volume applies from the audio thread's next block on:
+  // nothing is scheduled ahead, so the tone is as close to the picture as the browser's sound.
+  let toneEars = null;  // the volumes, made with the audio graph
+  const loudnessWas = [0, 0];
+  const makeTone = () => {
+    const tone = context.createOscillator(), both = context.createChannelMerger(2);
+    tone.frequency.value = TONE_HZ;
+    toneEars = [0, 1].map(e => {
+      const ear = context.createGain();
+      ear.gain.value = 0;
+      tone.connect(ear).connect(both, 0, e);
+      return ear;
+    });
+    both.connect(output);
+    tone.start();
+  };
+  const followLoudness = () => {
+    if (!toneEars || context.state !== "running") return;
+    const newest = Module._stepFrameNewest(0), follows = !realPitch && audible();
+    earsFrames().forEach((frames, e) => {
+      const loudness = follows ? Math.abs(receiverBetween(frames, newest, newest)[0]) / FULL_SCALE : 0;
+      if (loudness === loudnessWas[e]) return;
+      loudnessWas[e] = loudness;
+      toneEars[e].gain.setTargetAtTime(loudness, context.currentTime, FOLLOW_S);
+    });
+  };
+  (Module.webOnPicture = Module.webOnPicture || []).push(followLoudness);
+
+  // Notes the speed and the frames' rate, lets the tone follow (it stops where time stands), and
+  // schedules the waveform from where it was scheduled on, up to the lead ahead of the audio clock.
   const tick = () => {
     if (!context || context.state !== "running") return;
-    const now = context.currentTime, rateOfSound = context.sampleRate;
-    // Some engines move their audio clock in steps of up to some tens of milliseconds, and have
-    // rendered that far ahead: the sound is scheduled beyond the largest step seen of late.
+    const now = context.currentTime, rateOfSound = context.sampleRate, seen = performance.now() / 1000;
+    // Some engines move their audio clock in steps of up to some tens of milliseconds, and timers
+    // come late now and then: till the next tick the clock may move on by both.
     if (clockWas && now - clockWas < 0.2) clockStep = Math.max(now - clockWas, clockStep * 0.99);
+    if (tickWas && seen - tickWas < 0.2) tickGap = Math.max(seen - tickWas, tickGap * 0.99);
     clockWas = now;
-    const lead = Math.max(LEAD_S, 1.25 * clockStep);
+    tickWas = seen;
+    const lead = clockStep + Math.max(tickGap, TICK_MS / 1000) + SAFE_S;
     const newest = Module._stepFrameNewest(0), frame = keptFrames.read(newest);
-    const seen = performance.now() / 1000;
     arrivals.push([seen, newest]);
     while (arrivals.length > 2 && seen - arrivals[1][0] >= AVERAGE_S) arrivals.shift();
-    const sounding = audible() && !!frame;
+    realPitch = !!frame && frame.delayMs <= REAL_PITCH_MS;
+    followLoudness();
+    showState();
+    const sounding = realPitch && audible();
     if (!sounding && level === 0) {  // silent, and nothing to fade: nothing scheduled
       scheduledUntil = 0;
       return;
     }
     const since = arrivals[0], frameRate = seen > since[0] ? (newest - since[1]) / (seen - since[0]) : 0;
-    const realPitch = frame && frame.delayMs <= REAL_PITCH_MS;
-    const inHand = frameRate * (TICK_MS / 1000 + LAG_S[realPitch ? 0 : 1]);
     const fresh = scheduledUntil === 0;
-    // After silence, standing, or far behind: the reading goes on from the newest frame but those in hand.
-    if (fresh || !sounding || newest < position || newest - position > BEHIND_S * 1000 / frame.delayMs)
-      position = Math.max(newest - inHand, 0);
-    scheduledUntil = Math.max(scheduledUntil, now + lead - LEAD_S + LATE_S);  // after late ticks the reading goes on from where it was
+    scheduledUntil = Math.max(scheduledUntil, now + SAFE_S);  // after late ticks the reading goes on from where it was
     const count = Math.round((now + lead - scheduledUntil) * rateOfSound);
     if (count < 64) return;
-    const seconds = count / rateOfSound;
-    const rate = Math.max(frameRate + (newest - position - inHand) / CORRECT_S, 0);
-    const until = Math.min(position + rate * seconds, newest);
 
-    const pictures = Module.comparison.pictures();
-    const sources = [pictures[0], pictures[1] || pictures[0]].map(picture => picture.keptFrames);
-    const first = Math.floor(position) - 1, values = sources.map(frames => receiverBetween(frames, first, Math.ceil(until) + 2));
-    if (fresh)  // the rest cut starts from the displacement now, which is no sound
-      ears.forEach((ear, e) => Object.assign(ear, {restIn: smoothAt(values[e], position - first) / FULL_SCALE, restOut: 0}));
     const buffer = context.createBuffer(2, count, rateOfSound);
     const channels = [buffer.getChannelData(0), buffer.getChannelData(1)];
-    const fadeStep = 1 / (FADE_S * rateOfSound), toneStep = TONE_HZ / rateOfSound;
-    const restKeeps = Math.exp(-2 * Math.PI * REST_CUT_HZ / rateOfSound);
+    readWaveform(earsFrames(), channels, count, {newest, frameRate, framesPerSecond: frame ? 1000 / frame.delayMs : 0, fresh, sounding});
+    const fadeStep = 1 / (FADE_S * rateOfSound);
     for (let s = 0; s < count; s++) {
       level = sounding ? Math.min(level + fadeStep, 1) : Math.max(level - fadeStep, 0);
-      phase = (phase + toneStep) % 1;
-      const at = position + (until - position) * (s + 1) / count - first;
-      for (let e = 0; e < 2; e++) {
-        const ear = ears[e], displacement = smoothAt(values[e], at) / FULL_SCALE;
-        ear.restOut = displacement - ear.restIn + restKeeps * ear.restOut;  // without its rest position
-        ear.restIn = displacement;
-        channels[e][s] = level * (realPitch ? ear.restOut : Math.abs(displacement) * Math.sin(2 * Math.PI * phase));
-      }
+      channels[0][s] *= level;
+      channels[1][s] *= level;
     }
     const piece = context.createBufferSource();
     piece.buffer = buffer;
     piece.connect(output);
     piece.start(scheduledUntil);
-    scheduledUntil += seconds;
-    position = until;
-    showState();
+    scheduledUntil += count / rateOfSound;
   };
 
   // -- What the page says: how it plays, or that it waits for a click.
@@ -149,8 +202,7 @@
     let text = "";
     if (wanted && (!context || context.state !== "running")) text = "Zum Hören einmal auf die Seite klicken oder eine Taste drücken";
     else if (wanted) {
-      const frame = keptFrames.read(Module._stepFrameNewest(0));
-      text = frame && frame.delayMs <= REAL_PITCH_MS ? "echte Tonhöhe" : "Lautstärke folgt dem Teilchen";
+      text = realPitch ? "echte Tonhöhe" : "Lautstärke folgt dem Teilchen";
       if (Module.comparison.second()) text += "; links das erste Bild, rechts der Vergleich";
     }
     if (state.textContent !== text) state.textContent = text;
@@ -169,6 +221,7 @@
       output = context.createGain();
       output.gain.value = gainOfVolume();
       output.connect(context.destination);
+      makeTone();
       context.addEventListener("statechange", showState);
     }
     if (context.state !== "running") context.resume().then(showState, showState);
@@ -184,6 +237,7 @@
     timer = now ? setInterval(tick, TICK_MS) : 0;
     if (now && inGesture) startSound();
     else if (context) scheduledUntil = level = 0;  // what was scheduled fades out (the volume below)
+    followLoudness();
     if (output) output.gain.setTargetAtTime(now ? gainOfVolume() : 0, context.currentTime, FADE_S);
     showState();
   };

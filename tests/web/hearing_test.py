@@ -168,10 +168,17 @@ def dominant_frequency(samples, rate, low=10.0, high=200.0):
 def start_hearing(page):
     """Switches "Hören" on with a real click, waits until the page plays and listens to it."""
     page.click_element("hearing")
-    page.browser.wait_for("Module.hearing.context() && Module.hearing.context().state === 'running'",
-                          what="the page's sound running")
+    sound_running(page, "the page's sound running")
     assert page.browser.evaluate("document.getElementById('hearing').getAttribute('aria-pressed')") == "true"
     listen(page)
+
+
+def sound_running(page, what):
+    """Waits until the page's audio clock runs: some engines' sound says it runs (its state) a second
+    or more before its clock moves, when the sound device has started."""
+    page.browser.wait_for("Module.hearing.context() && Module.hearing.context().state === 'running'", what=what)
+    started = page.browser.evaluate("Module.hearing.context().currentTime")
+    page.browser.wait_for("Module.hearing.context().currentTime > %r + 0.1" % started, what=what + ", its clock moving")
 
 
 def state_text(page):
@@ -309,7 +316,6 @@ def it_is_off_at_the_start_and_a_link_starts_it_only_with_the_first_click():
         assert "klicken" in state_text(page), state_text(page)
         left, top, width, height = page.browser.evaluate(element_rect("document.getElementById('frame-number')"))
         page.browser.hold_click(left + width / 2, top + height / 2)  # a click that is no control's
-        page.browser.wait_for("Module.hearing.context() && Module.hearing.context().state === 'running'",
-                              what="the sound after the first click")
+        sound_running(page, "the sound after the first click")
         listen(page)
         sounds(page, "the link's sine after the click")
