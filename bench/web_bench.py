@@ -205,7 +205,7 @@ def large_keys_cost(page, pairs=6):
 
 def hearing_cost(page, pairs=6):
     """Prints the CPU of all the browser's processes (its audio among them) with a sine through the
-    membrane without and, in turns, with "Hören", their means and how many times the first the
+    membrane without and, in turns, with "Hören", their medians and how many times the first the
     second is."""
     off, on = [], []
     for _ in range(pairs):
@@ -214,8 +214,8 @@ def hearing_cost(page, pairs=6):
             state.append(cpu_over(page.browser)[0])
             page.click_element("hearing")
     print("%s, CPU of all the browser's processes with a sine through the membrane at 32 ms, without sound "
-          "%.1f %%, with \"Hören\" %.1f %% of one core: %.2f times (means of %d, in turns)"
-          % (page.browser.name, statistics.mean(off), statistics.mean(on), statistics.mean(on) / statistics.mean(off), pairs))
+          "%.1f %%, with \"Hören\" %.1f %% of one core: %.2f times (medians of %d, in turns)"
+          % (page.browser.name, statistics.median(off), statistics.median(on), statistics.median(on) / statistics.median(off), pairs))
 
 
 BOTH_FRAMES = "Module.comparison.pictures().map(picture => Module._stepFrameNewest(picture.number))"

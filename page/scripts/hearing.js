@@ -21,11 +21,12 @@
   const TICK_MS = 10;       // the waveform is scheduled this often, ahead of the audio clock by the largest
                             // gap between ticks and the largest step of the audio clock of late and ...
   const SAFE_S = 0.005;     // ... this much (after ticks that came late, from this far ahead)
-  const LAG_S = 0.03;       // and its reading keeps this much sound's frames in hand beyond a tick, enough
+  const STALL_S = 0.06;     // a longer gap between ticks is a stall of the page, which the lead does not cover
+  const LAG_S = 0.02;       // and its reading keeps this much sound's frames in hand beyond a tick, enough
                             // that it seldom waits for a frame (its pitch would waver)
   const AVERAGE_S = 1;      // the reading moves at the frames' rate over this long ...
-  const CORRECT_S = 2;      // ... and makes up for frames in hand more or fewer than it keeps over this long
-  const BEHIND_S = 0.15;    // the reading leaves out frames when this much of its speed's frames behind (after it was raised)
+  const CORRECT_S = 0.5;   // ... and makes up for frames in hand more or fewer than it keeps over this long
+  const BEHIND_S = 0.06;    // the reading leaves out frames when this much of its speed's frames behind (after it was raised)
   const FOLLOW_S = 0.005;   // the slower speeds' tone follows each picture's displacement within this long
   const FADE_S = 0.005;     // every start and stop fades in or out over this long
   const REST_CUT_HZ = 5;    // the waveform loses the particle's rest position (a sine's middle) below this
@@ -158,9 +159,12 @@
     if (!context || context.state !== "running") return;
     const now = context.currentTime, rateOfSound = context.sampleRate, seen = performance.now() / 1000;
     // Some engines move their audio clock in steps of up to some tens of milliseconds, and timers
-    // come late now and then: till the next tick the clock may move on by both.
-    if (clockWas && now - clockWas < 0.2) clockStep = Math.max(now - clockWas, clockStep * 0.99);
-    if (tickWas && seen - tickWas < 0.2) tickGap = Math.max(seen - tickWas, tickGap * 0.99);
+    // come late now and then: till the next tick the clock may move on by both. (After a stall
+    // the sound breaks off once; a lead that covered it would delay the sound for seconds.)
+    if (tickWas && seen - tickWas < STALL_S) {
+      clockStep = Math.max(now - clockWas, clockStep * 0.99);
+      tickGap = Math.max(seen - tickWas, tickGap * 0.99);
+    }
     clockWas = now;
     tickWas = seen;
     const lead = clockStep + Math.max(tickGap, TICK_MS / 1000) + SAFE_S;

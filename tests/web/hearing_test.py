@@ -16,7 +16,7 @@ import suite
 SILENT = 1e-3  # -60 dB of full scale
 
 # Listens to what the page plays: an analyser on each channel after the page's volume, which keeps
-# the last SAMPLES samples the audio thread played (so that a busy page loses none of them).
+# the last SAMPLES samples played: what is heard, and how loud.
 LISTEN = """(() => {
   const context = Module.hearing.context(), split = context.createChannelSplitter(2), mute = context.createGain();
   mute.gain.value = 0;  // the analysers lead to the speakers, muted, so that every engine runs them in every quantum
@@ -29,39 +29,35 @@ LISTEN = """(() => {
     return ear;
   });
   Module.hearing.output().connect(split);
-  window.__pictures = [];
-  Module.webOnPicture.push(() => window.__pictures.push([performance.now(), Module._stepFrameShown(0)]));
 })()"""
 SAMPLES = 32768
-# The last SAMPLES samples of both channels, each the mean of DECIMATE, with the audio clock's time
-# after the last of them and the performance clock's time when that sample is heard (after the
-# output's latency), and the pictures shown since listening began, each as its time and its frame.
-HEARD = """(() => {
-  const DECIMATE = 4, context = Module.hearing.context(), end = context.currentTime, now = performance.now();
-  const heardMs = now + 1000 * ((context.baseLatency || 0) + (context.outputLatency || 0));
-  const channels = window.__ears.map(ear => {
-    const samples = new Float32Array(ear.fftSize), means = [];
-    ear.getFloatTimeDomainData(samples);
-    for (let i = 0; i < samples.length; i += DECIMATE)
-      means.push(samples.subarray(i, i + DECIMATE).reduce((a, b) => a + b) / DECIMATE);
-    return means;
-  });
-  return {rate: context.sampleRate / DECIMATE, end, heard_ms: heardMs, left: channels[0], right: channels[1],
-          pictures: window.__pictures, frame: Module._stepFrameNewest(0)};
-})()"""
+# The RMS and the peak of the last SAMPLES samples of each channel (measured in the page: the
+# samples themselves would be a slow answer for some drivers).
+HEARD = """(() => window.__ears.map(ear => {
+  const samples = new Float32Array(ear.fftSize);
+  ear.getFloatTimeDomainData(samples);
+  let squares = 0, peak = 0;
+  for (const s of samples) {
+    squares += s * s;
+    peak = Math.max(peak, Math.abs(s));
+  }
+  return {rms: Math.sqrt(squares / samples.length), peak};
+}))()"""
 
 
 # Records the left channel after the page's volume from now on, for a long time: an audio worklet
-# posts the means of DECIMATE samples in blocks, each with the audio clock at its end. The frames
-# are logged as they come, each with the audio clock, to count them over the recording's time.
+# posts the means of DECIMATE samples in blocks, each with the audio clock at its end (it is the
+# audio thread's, so a busy page loses none of them and delays none). The frames are logged as they
+# come and the pictures as they are shown, each with the audio clock.
 RECORD = """(async () => {
   const DECIMATE = 32, context = Module.hearing.context();
   if (!window.__recorder) {
     const code = `registerProcessor("recorder", class extends AudioWorkletProcessor {
       constructor() { super(); this.block = []; }
       process(inputs) {
-        const left = inputs[0][0];
-        for (let i = 0; left && i < left.length; i += ${DECIMATE})
+        // Some engines give no channel at all where the input is silent: that is silence too.
+        const left = inputs[0][0] || new Float32Array(128);
+        for (let i = 0; i < left.length; i += ${DECIMATE})
           this.block.push(left.subarray(i, i + ${DECIMATE}).reduce((a, b) => a + b) / ${DECIMATE});
         if (this.block.length >= 128) {
           this.port.postMessage([currentTime + 128 / sampleRate, this.block]);
@@ -77,8 +73,11 @@ RECORD = """(async () => {
     Module.hearing.output().connect(window.__recorder).connect(mute).connect(context.destination);
     Module.webOnWait.push(() => window.__recording && window.__recording.frames.push(
       [1000 * context.currentTime, Module._stepFrameNewest(0)]));
+    Module.webOnPicture.push(() => window.__recording && window.__recording.pictures.push(
+      [1000 * context.currentTime, Module._stepFrameShown(0)]));
   }
-  const recording = window.__recording = {rate: context.sampleRate / DECIMATE, left: [], ends: [], frames: []};
+  const recording = window.__recording = {rate: context.sampleRate / DECIMATE, left: [], ends: [], frames: [], pictures: [],
+                                          latency: (context.baseLatency || 0) + (context.outputLatency || 0)};
   window.__recorder.port.onmessage = message => {
     recording.ends.push(message.data[0]);
     recording.left.push(...message.data[1]);
@@ -87,18 +86,19 @@ RECORD = """(async () => {
 RECORDING_S = 8
 
 
-def long_recording(page, seconds):
-    """The left channel the page plays over the next `seconds` (`left`, from `start` on the audio
-    clock, at `rate`), and the frames that came meanwhile: the page's frame at times on the audio
-    clock (`frame_at`)."""
+def start_recording(page):
     page.browser.evaluate(RECORD, await_promise=True)
-    time.sleep(seconds)
+
+
+def recording_made(page, trim_s=0.0):
+    """The left channel the page played since start_recording (`left`, from `start` on the audio
+    clock, at `rate`), without `trim_s` at either end; the frames that came meanwhile: the page's
+    frame at times on the audio clock (`frame_at`); the pictures shown, each as [its time on the
+    audio clock in ms, its frame] (`pictures`); and the output's `latency` in s."""
     recording = page.browser.evaluate("(() => { const r = window.__recording; window.__recording = null; return r; })()")
-    # Without a quarter of a second at either end: the page reads the audio clock behind the clock
-    # of the audio being made, by the sound made ahead, so the frames logged begin and end later.
-    trim = round(0.25 * recording["rate"])
+    trim = round(trim_s * recording["rate"])
     recording["start"] = recording["ends"][-1] - (len(recording["left"]) - trim) / recording["rate"]
-    recording["left"] = recording["left"][trim:-trim]
+    recording["left"] = recording["left"][trim:len(recording["left"]) - trim]
     # On the audio clock, as read by the page: it is the sound's clock, and the test machine's sound
     # devices (none) let it run some per cent slower or faster than the page's clock.
     audio_ms, frames = [f[0] for f in recording["frames"]], [f[1] for f in recording["frames"]]
@@ -109,6 +109,15 @@ def long_recording(page, seconds):
         return frames[at - 1]
     recording["frame_at"] = frame_at
     return recording
+
+
+def long_recording(page, seconds):
+    """What the page plays over the next `seconds`, as recording_made gives it. Without a quarter
+    of a second at either end: the page reads the audio clock behind the clock of the audio being
+    made, by the sound made ahead, so the frames logged begin and end later."""
+    start_recording(page)
+    time.sleep(seconds)
+    return recording_made(page, 0.25)
 
 
 def mean_frequency(samples, rate):
@@ -129,8 +138,10 @@ def listen(page):
 
 
 def heard(page):
-    """What the page played in the last SAMPLES samples (about 0.7 s)."""
-    return page.browser.evaluate(HEARD)
+    """How loud the page played in the last SAMPLES samples (about 0.7 s): `left` and `right`, each
+    with its `rms` and `peak`."""
+    left, right = page.browser.evaluate(HEARD)
+    return {"left": left, "right": right}
 
 
 def record(page):
@@ -187,13 +198,14 @@ def state_text(page):
 
 def sounds(page, what):
     played = record(page)
-    assert rms(played["left"]) > 0.01, "%s: silent (RMS %.5f)" % (what, rms(played["left"]))
+    assert played["left"]["rms"] > 0.01, "%s: silent (RMS %.5f)" % (what, played["left"]["rms"])
 
 
 def silent(page, what):
     time.sleep(0.5)  # the sound's delay, the fade, and the rest cut settling after a jump (32 ms a step of e)
     played = record(page)
-    loudest = max(peak(played["left"]), peak(played["right"]))
+    loudest = max(played["left"]["peak"], played["right"]["peak"])
+    print("  %s: a peak of %.0f dB" % (what, 20 * math.log10(max(loudest, 1e-12))))
     assert loudest < SILENT, "%s: a peak of %.5f, not silence" % (what, loudest)
 
 
@@ -225,8 +237,8 @@ def the_sine_at_1_ms_sounds_at_its_own_pitch_through_the_membrane_and_not_at_all
         assert 0.97 * min(slices) <= dominant <= 1.03 * max(slices), \
             "heard most of all %.1f Hz, the frames' sine %.1f to %.1f Hz" % (dominant, min(slices), max(slices))
         played = heard(page)
-        assert abs(rms(played["right"]) - rms(played["left"])) < 0.05 * rms(played["left"]), "one picture: both ears hear it"
-        assert rms(played["left"]) > 0.05, "the membrane's tone is faint: RMS %.4f" % rms(played["left"])
+        assert abs(played["right"]["rms"] - played["left"]["rms"]) < 0.05 * played["left"]["rms"], "one picture: both ears hear it"
+        assert played["left"]["rms"] > 0.05, "the membrane's tone is faint: RMS %.4f" % played["left"]["rms"]
         assert state_text(page) == "echte Tonhöhe", state_text(page)
         page.type("w")
         silent(page, "the sine against the wall")
@@ -240,32 +252,38 @@ def with_vergleich_the_first_picture_is_heard_left_and_the_second_right():
         start_hearing(page)
         time.sleep(0.3)
         played = record(page)
-        assert rms(played["left"]) > 0.05, "the membrane on the left is faint: RMS %.4f" % rms(played["left"])
-        assert peak(played["right"]) < SILENT, "the wall on the right: a peak of %.5f" % peak(played["right"])
+        assert played["left"]["rms"] > 0.05, "the membrane on the left is faint: RMS %.4f" % played["left"]["rms"]
+        assert played["right"]["peak"] < SILENT, "the wall on the right: a peak of %.5f" % played["right"]["peak"]
         assert "links das erste Bild, rechts der Vergleich" in state_text(page), state_text(page)
 
 
 @test
-def a_push_at_32_ms_swells_when_its_picture_reaches_the_receiver():
+def a_push_at_32_ms_swells_within_100_ms_of_its_picture_at_the_receiver():
     with suite.program() as page:
         open_link(page, suite.PROGRAM + "#ende=membran")
         start_hearing(page)
-        assert state_text(page) == "Lautstärke folgt dem Teilchen", state_text(page)
+        start_recording(page)  # well before the key: in some engines its first tenths of a second are late
         silent(page, "the row at rest")
+        assert state_text(page) == "Lautstärke folgt dem Teilchen", state_text(page)
+        # The first frame after the key in which the receiver has moved (0 before it has).
+        arrival = """(() => { for (let n = %d; n <= Module._stepFrameNewest(0); n++)
+          if (Math.abs(Module.keptFrames.receiver(n)) > 0.25) return n; return 0; })()""" % \
+            page.browser.evaluate("Module._stepFrameNewest(0)")
         page.type("r")
-        moved = "Math.abs(Module.keptFrames.receiver(%s) || 0) > 0.25"
-        page.browser.wait_for(moved % "Module._stepFrameNewest(0)", what="the push at the receiver")
+        page.browser.wait_for(arrival, what="the push at the receiver")
         time.sleep(0.3)
-        played = heard(page)
-        # The first frame in which the receiver has moved, and when its picture was shown.
-        arrived = next(n for n in range(1, played["frame"] + 1) if page.browser.evaluate(moved % n))
-        shown_ms = next(ms for ms, frame in played["pictures"] if frame >= arrived)
-        # The swell: the first 2 ms whose peak passes half a displacement of 0.25 pixels at this volume.
+        recording = recording_made(page)
+        arrived = page.browser.evaluate(arrival)
+        # When its picture was shown, and when the swell is heard: the first 2 ms whose peak passes
+        # half a displacement of 0.25 pixels at this volume, after the output's latency. Both on the
+        # audio clock as the page reads it, which some engines move in steps: the picture's time may
+        # be early by a step, never late.
+        shown_ms = next(ms for ms, frame in recording["pictures"] if frame >= arrived)
         volume = (int(page.browser.evaluate("document.getElementById('hearing-volume').value")) / 100) ** 2
-        window = int(played["rate"] * 0.002)
-        onset = next(i for i in range(0, len(played["left"]), window)
-                     if peak(played["left"][i:i + window]) > 0.5 * volume * 0.25 / 30)
-        delay = played["heard_ms"] - (len(played["left"]) - onset) / played["rate"] * 1000 - shown_ms
+        window = int(recording["rate"] * 0.002)
+        onset = next(i for i in range(0, len(recording["left"]), window)
+                     if peak(recording["left"][i:i + window]) > 0.5 * volume * 0.25 / 30)
+        delay = 1000 * (recording["start"] + onset / recording["rate"] + recording["latency"]) - shown_ms
         print("  the push reached the receiver in frame %d; its sound came %.0f ms after its picture" % (arrived, delay))
         assert abs(delay) <= 100, "the swell came %.0f ms after the picture" % delay
 
