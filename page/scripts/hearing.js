@@ -18,14 +18,14 @@
   const REAL_PITCH_MS = 4;  // up to this frame delay the displacement is the waveform
   const TONE_HZ = 440;      // the tone at slower speeds
   const FULL_SCALE = 30;    // a displacement of this many pixels is heard at full scale (a push's peak)
-  const TICK_MS = 10;       // the waveform is scheduled this often, ahead of the audio clock by the largest
-                            // gap between ticks and the largest step of the audio clock of late and ...
-  const SAFE_S = 0.005;     // ... this much (after ticks that came late, from this far ahead)
-  const STALL_S = 0.06;     // a longer gap between ticks is a stall of the page, which the lead does not cover
-  const LAG_S = 0.02;       // and its reading keeps this much sound's frames in hand beyond a tick, enough
-                            // that it seldom waits for a frame (its pitch would waver)
+  const TICK_MS = 10;       // the waveform is scheduled this often, ahead of the audio clock by the largest gap
+                            // between ticks and the largest step of that clock of late, and by ...
+  const SAFE_S = 0.005;     // ... this much more (after ticks that came late, it goes on from this far ahead)
+  const STALL_S = 0.06;     // a longer gap between ticks is a stall of the page: the sound breaks off once
+  const LAG_S = 0.02;       // the waveform's reading keeps a tick and this much of frames in hand, enough that
+                            // it seldom waits for a frame (its pitch would waver)
   const AVERAGE_S = 1;      // the reading moves at the frames' rate over this long ...
-  const CORRECT_S = 0.5;   // ... and makes up for frames in hand more or fewer than it keeps over this long
+  const CORRECT_S = 0.5;    // ... and makes up for frames in hand more or fewer than it keeps over this long
   const BEHIND_S = 0.06;    // the reading leaves out frames when this much of its speed's frames behind (after it was raised)
   const FOLLOW_S = 0.005;   // the slower speeds' tone follows each picture's displacement within this long
   const FADE_S = 0.005;     // every start and stop fades in or out over this long
