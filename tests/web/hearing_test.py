@@ -15,8 +15,8 @@ import suite
 
 SILENT = 1e-3  # -60 dB of full scale
 
-# Listens to what the page plays: an analyser on each channel after the page's volume, which keeps
-# the last SAMPLES samples played: what is heard, and how loud.
+# Listens to how loud the page plays: an analyser on each channel after the page's volume, each
+# keeping the last SAMPLES samples played.
 LISTEN = """(() => {
   const context = Module.hearing.context(), split = context.createChannelSplitter(2), mute = context.createGain();
   mute.gain.value = 0;  // the analysers lead to the speakers, muted, so that every engine runs them in every quantum
