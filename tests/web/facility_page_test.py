@@ -254,17 +254,19 @@ def shot_has_canvas(browser, frame):
 
 
 def buttons_in_toolbar(shot, frame):
-    """The page points in the middle of the toolbar buttons' faces in the frame's toolbar (its top 40
-    CSS pixels at scale 1), left to right, found in a screenshot along a line above their labels."""
-    y = frame[1] + 9
-    faces, x = [], frame[0]
-    while x < frame[0] + 800:
-        if shot.getpixel((x, y)) in BUTTON_FACES:
-            start = x
-            while x < frame[0] + 800 and shot.getpixel((x, y)) in BUTTON_FACES:
-                x += 1
-            faces.append(((start + x - 1) / 2, y))
-        x += 1
+    """The page points in the middle of the toolbar buttons' faces in the frame's toolbar (its first
+    two rows, 32 CSS pixels apart at scale 1), row by row and left to right, found in a screenshot
+    along a line above their labels."""
+    faces = []
+    for y in (frame[1] + 9, frame[1] + 41):
+        x = frame[0]
+        while x < frame[0] + 800:
+            if shot.getpixel((x, y)) in BUTTON_FACES:
+                start = x
+                while x < frame[0] + 800 and shot.getpixel((x, y)) in BUTTON_FACES:
+                    x += 1
+                faces.append(((start + x - 1) / 2, y))
+            x += 1
     return faces
 
 
@@ -306,9 +308,9 @@ def in_a_learning_platforms_frame_clicks_and_keys_reach_the_program():
             wait_for_pixel(browser, frame, origin, (600, 200), (220, 220, 220), "the membrane after 'm' in the frame")
             # No full screen in this frame, nor a tab of its own: "Vollbild" goes away, nothing breaks.
             # The toolbar's buttons: Standbild, Vergleich, Hören, Große Tasten, Link kopieren, QR-Code,
-            # Vollbild, Diagramme (on the toolbar's first row, or the next).
+            # Vollbild, Diagramme (Vollbild on the toolbar's first row or the next, Diagramme on the next).
             buttons = buttons_in_toolbar(screenshot_rgb(browser), frame)
-            assert len(buttons) in (7, 8), "%d buttons in the frame's toolbar" % len(buttons)
+            assert len(buttons) == 8, "%d buttons in the frame's toolbar" % len(buttons)
             x_click(x, browser, buttons[6])
             deadline = time.time() + 5
             while len(buttons_in_toolbar(screenshot_rgb(browser), frame)) == len(buttons):
