@@ -177,15 +177,23 @@ def print_pairs(page, first, firsts, second, seconds):
                               statistics.mean(differences), statistics.stdev(differences), len(differences)))
 
 
+def cpu_in_turns(page, button, pairs, settle_s, of_all=False):
+    """The CPU (% of a core) of the page's processes, or `of_all` of all the browser's, measured
+    `pairs` times in turns before and after a click on the toolbar's `button`, each after `settle_s`:
+    the figures before the clicks and those after them (the button's state at the start and the other)."""
+    before, after = [], []
+    for _ in range(pairs):
+        for state in (before, after):
+            time.sleep(settle_s)
+            state.append(cpu_over(page.browser)[0 if of_all else 1])
+            page.click_element(button)
+    return before, after
+
+
 def comparison_cost(page, pairs=4):
     """Prints the CPU of the page's processes at the speed set with one picture and, in turns, with
     "Vergleich" (two), their means and how many times one picture's the two cost."""
-    one, two = [], []
-    for _ in range(pairs):
-        for state in (one, two):
-            time.sleep(1)
-            state.append(cpu_over(page.browser)[1])
-            page.click_element("comparison")
+    one, two = cpu_in_turns(page, "comparison", pairs, 1)
     print("%s, CPU of the page's processes with one picture %.1f %%, with two (Vergleich) %.1f %% of one core: "
           "%.2f times (means of %d, in turns)" % (page.browser.name, statistics.mean(one), statistics.mean(two),
                                                   statistics.mean(two) / statistics.mean(one), pairs))
@@ -194,12 +202,7 @@ def comparison_cost(page, pairs=4):
 def large_keys_cost(page, pairs=6):
     """Prints the CPU of the page's processes on a page at rest with the large keys hidden and, in
     turns, shown ("Große Tasten"), and the mean difference with its spread."""
-    hidden, shown = [], []
-    for _ in range(pairs):
-        for state in (hidden, shown):
-            time.sleep(0.5)
-            state.append(cpu_over(page.browser)[1])
-            page.click_element("large-keys-button")
+    hidden, shown = cpu_in_turns(page, "large-keys-button", pairs, 0.5)
     print_pairs(page, "at rest with the large keys hidden", hidden, "shown", shown)
 
 
@@ -207,12 +210,7 @@ def hearing_cost(page, pairs=6):
     """Prints the CPU of all the browser's processes (its audio among them) with a sine through the
     membrane without and, in turns, with "Hören", their medians and how many times the first the
     second is."""
-    off, on = [], []
-    for _ in range(pairs):
-        for state in (off, on):
-            time.sleep(0.5)
-            state.append(cpu_over(page.browser)[0])
-            page.click_element("hearing")
+    off, on = cpu_in_turns(page, "hearing", pairs, 0.5, of_all=True)
     print("%s, CPU of all the browser's processes with a sine through the membrane at 32 ms, without sound "
           "%.1f %%, with \"Hören\" %.1f %% of one core: %.2f times (medians of %d, in turns)"
           % (page.browser.name, statistics.median(off), statistics.median(on), statistics.median(on) / statistics.median(off), pairs))
