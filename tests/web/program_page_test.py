@@ -24,17 +24,19 @@ def rest_scenes_equal_the_reference_pictures():
 
 @test
 def pictures_in_motion_are_the_pinned_frames_in_order():
+    # The end is chosen first and its rest scene waited for: keys typed together may be taken in
+    # frames apart, and a frame between them would show that rest scene, which the run never shows.
     cases = [
         ("push-right", 45, "r", None),
-        ("membrane-push-right", 45, "r", "m"),
-        ("wall-sine", 80, "ws", None),
+        ("membrane-push-right", 45, "r", ("m", "rest-membrane")),
+        ("wall-sine", 80, "s", ("w", "rest-wall")),
     ]
-    for run, frames, keys, before in cases:
+    for run, frames, keys, end in cases:
         with program() as page:
             page.shows(golden("rest-none"))
-            if before:
-                page.type(before)
-                page.shows(golden("rest-membrane"))
+            if end:
+                page.type(end[0])
+                page.shows(golden(end[1]))
             distinct = follows_run(page, lambda: page.type(keys), run_hashes(run, frames), 4 * frames * 0.032 + 3)
             assert distinct >= 10, "%s: only %d different pictures read" % (run, distinct)
 
