@@ -77,7 +77,7 @@ RECORD = """(async () => {
       [1000 * context.currentTime, Module._stepFrameShown(0)]));
   }
   const recording = window.__recording = {rate: context.sampleRate / DECIMATE, left: [], ends: [], frames: [], pictures: [],
-                                          latency: (context.baseLatency || 0) + (context.outputLatency || 0)};
+                                          latency: window.__latency};
   window.__recorder.port.onmessage = message => {
     recording.ends.push(message.data[0]);
     recording.left.push(...message.data[1]);
@@ -94,7 +94,7 @@ def recording_made(page, trim_s=0.0):
     """The left channel the page played since start_recording (`left`, from `start` on the audio
     clock, at `rate`), without `trim_s` at either end; the frames that came meanwhile: the page's
     frame at times on the audio clock (`frame_at`); the pictures shown, each as [its time on the
-    audio clock in ms, its frame] (`pictures`); and the output's `latency` in s."""
+    audio clock in ms, its frame] (`pictures`); and the output's `latency` in s (start_hearing says which)."""
     recording = page.browser.evaluate("(() => { const r = window.__recording; window.__recording = null; return r; })()")
     trim = round(trim_s * recording["rate"])
     recording["start"] = recording["ends"][-1] - (len(recording["left"]) - trim) / recording["rate"]
@@ -181,6 +181,12 @@ def start_hearing(page):
     page.click_element("hearing")
     sound_running(page, "the page's sound running")
     assert page.browser.evaluate("document.getElementById('hearing').getAttribute('aria-pressed')") == "true"
+    # The output's latency, which the delays measured include. Not in Firefox: reading its
+    # outputLatency has hung the page for good here, in one test of seven, and in one of two with
+    # an audio worklet in the graph; its getOutputTimestamp() says 0. There the delays measured
+    # end where the sound leaves the page (its output latency was 45 ms when it was read).
+    page.browser.evaluate("window.__latency = %s" % (
+        "0" if suite.ENGINE == "firefox" else "(c => (c.baseLatency || 0) + (c.outputLatency || 0))(Module.hearing.context())"))
     listen(page)
 
 
