@@ -12,7 +12,7 @@ void resetChain(ParticleChain& c, BarrierMode barrier) {
     c.spacing = 28;
     c.originX = 30;
     c.barrierMode = barrier;
-    c.lastIndex = barrier == BarrierMode::None ? 23 : 20;
+    c.lastIndex = lastIndexFor(barrier);
     c.barrierWidth = barrier == BarrierMode::Wall ? 40 : 4;
     for (int i = 0; i <= c.lastIndex; ++i) {
         c.displacement[i] = 0;

@@ -15,10 +15,14 @@ constexpr std::int32_t directionOf(DriveMode mode) { return mode == DriveMode::P
 
 constexpr int CHAIN_CAPACITY = 31;
 
+// The index of the row's last particle, the receiver end, for `barrier`: with no barrier the row
+// runs on past the picture's right edge, with a membrane or a wall it ends at the barrier.
+constexpr std::int32_t lastIndexFor(BarrierMode barrier) { return barrier == BarrierMode::None ? 23 : 20; }
+
 struct ParticleChain {
     std::int32_t spacing;   // rest distance between neighbours, pixels (28)
     std::int32_t originX;   // rest x of particle 0 (30)
-    std::int32_t lastIndex; // 23 with no barrier, 20 with one
+    std::int32_t lastIndex; // lastIndexFor(barrierMode)
     double screenX[CHAIN_CAPACITY];           // where particle i is drawn: rest x + displacement
     double displacement[CHAIN_CAPACITY];      // from the rest position, pixels, positive to the right
     double nextDisplacement[CHAIN_CAPACITY];  // for the end of this frame; entry 0 set by the drive

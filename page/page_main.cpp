@@ -192,8 +192,13 @@ EMSCRIPTEN_KEEPALIVE int linkLargeKeys() {
 }
 // Whether the link asks the page to play the receiver end's sound.
 EMSCRIPTEN_KEEPALIVE int linkHearing() { return pageState(0).link.page.hearing; }
-// The highest number a particle can have, and so the page's second particle.
-EMSCRIPTEN_KEEPALIVE int linkLastParticle() { return CHAIN_CAPACITY - 1; }
+// The last particle of the row the first picture shows now (in the frame shown), and so the
+// highest number of the page's second particle.
+EMSCRIPTEN_KEEPALIVE int linkLastParticle() {
+    const PagePicture& first = pageState(0);
+    const FrameState* shown = keptFrame(first.stepping.kept, frameShown(first.stepping));
+    return shown ? shown->chain.lastIndex : first.program.chain.lastIndex;
+}
 // The fragment of a link to what is shown: the frame shown while `standing` still, else the scene;
 // with the page's second particle, the end of its second picture and the choice of its large keys
 // (1 shown, 0 hidden), -1 for none, and whether it plays the sound.

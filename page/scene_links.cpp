@@ -27,6 +27,13 @@ const Entry* withKey(const Entry (&table)[N], char key) {
     return nullptr;
 }
 
+// The words of the end `barrier`; nullptr for none.
+const EndWords* endWordsOf(BarrierMode barrier) {
+    for (const EndWords& end : END_WORDS)
+        if (end.barrier == barrier) return &end;
+    return nullptr;
+}
+
 bool isKey(std::string_view token) {
     return token.size() == 1 && std::find(std::begin(SCENE_KEYS), std::end(SCENE_KEYS), token[0]) != std::end(SCENE_KEYS);
 }
@@ -159,6 +166,19 @@ void append(std::string& text, std::string_view separator, std::string_view part
     text.append(part);
 }
 
+// The end the scene has after `inputs` (frames 1 on): the one chosen last, else the start's. In a
+// frame that takes both, the key acts after the button (handleFrameInput).
+BarrierMode endAfter(const std::vector<FrameInput>& inputs) {
+    BarrierMode barrier = BarrierMode::None;
+    for (const FrameInput& input : inputs) {
+        for (const EndWords& end : END_WORDS)
+            if (input.button == end.button) barrier = end.barrier;
+        for (const EndWords& end : END_WORDS)
+            if (end.key && input.key == end.key) barrier = end.barrier;
+    }
+    return barrier;
+}
+
 std::string tokenOf(const FrameInput& input) {
     std::string token;
     if (input.button >= 0) token = buttonName(input.button);
@@ -169,9 +189,8 @@ std::string tokenOf(const FrameInput& input) {
 }  // namespace
 
 std::string_view endName(BarrierMode barrier) {
-    for (const EndWords& end : END_WORDS)
-        if (end.barrier == barrier) return end.name;
-    return {};
+    const EndWords* end = endWordsOf(barrier);
+    return end ? end->name : std::string_view{};
 }
 
 SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
@@ -184,6 +203,8 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
     std::vector<FrameInput> sequence;
     bool hasSequence = false;
     std::vector<std::string_view> seen, shortForm;  // the names applied; the short form's pairs
+    std::int64_t particle = -1;  // teilchen='s number and its pair, held against the row once the end is known
+    std::string_view particlePair;
     for (std::size_t start = 0; start < fragment.size();) {
         const std::size_t amp = std::min(fragment.find('&', start), fragment.size());
         const std::string_view pair = fragment.substr(start, amp - start);
@@ -211,8 +232,9 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
         } else if ((name == "halt" || name == "bild") && frameCount(value, limits.frames)) {
             link.standAt = frameCount(value, limits.frames);
             link.standAtOnce = name == "bild";
-        } else if (name == "teilchen" && number >= 0 && number < CHAIN_CAPACITY) {
-            link.page.secondParticle = static_cast<std::int32_t>(number);
+        } else if (name == "teilchen" && number >= 0) {
+            particle = number;
+            particlePair = pair;
         } else if (name == "vergleich" && named(END_WORDS, value)) {
             link.page.comparedEnd = named(END_WORDS, value)->barrier;
         } else if (name == "tasten" && (value == LARGE_KEYS_SHOWN || value == LARGE_KEYS_HIDDEN)) {
@@ -235,6 +257,12 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
     link.inputs = hasSequence ? sequence : inputsOf(form);
     if (hasSequence)
         for (const std::string_view pair : shortForm) link.notes.push_back(shownPair(pair) + ": neben eingaben übergangen");
+    const BarrierMode end = endAfter(link.inputs);
+    if (particle > lastIndexFor(end))
+        link.notes.push_back(shownPair(particlePair) + ": zu weit (höchstens Teilchen " + std::to_string(lastIndexFor(end)) +
+                             ", Schallempfänger " + std::string(endWordsOf(end)->label) + ")");
+    else
+        link.page.secondParticle = static_cast<std::int32_t>(particle);
     if (link.standAt && link.standAt < static_cast<std::int32_t>(link.inputs.size())) {
         const std::string frames = std::to_string(link.inputs.size());
         link.notes.push_back(std::string(link.standAtOnce ? "bild=" : "halt=") + std::to_string(link.standAt) +
@@ -273,7 +301,7 @@ std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt,
         append(fragment, "&", "bild=");
         fragment += std::to_string(standingAt);
     }
-    if (page.secondParticle >= 0) {
+    if (page.secondParticle >= 0 && page.secondParticle <= lastIndexFor(endAfter(inputs))) {
         append(fragment, "&", "teilchen=");
         fragment += std::to_string(page.secondParticle);
     }

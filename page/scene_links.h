@@ -11,8 +11,8 @@
 //     without input;
 //   halt=N: the scene runs at its speed and stands still at frame N;
 //   bild=N: the page opens standing still at frame N, the frames before it kept;
-//   teilchen=N: the page's time graph shows particle N beside the marked one (0 to the last
-//     particle a row can have);
+//   teilchen=N: the page's time graph shows particle N beside the marked one, one of the row's
+//     particles for the end the link's inputs leave (0 to lastIndexFor that end);
 //   vergleich=ohne|membran|wand: the page shows a second picture beside the first, with this end,
 //     driven by the same inputs except the choices of the end (withoutEndChoices);
 //   tasten=gross|klein: the page shows its large keys for fingers, or does not, whatever the screen;
@@ -65,15 +65,17 @@ std::string_view endName(BarrierMode barrier);
 
 // Reads a link's fragment (without "#", already percent-decoded). Every part is applied or named
 // in `notes`: a pair not understood or beyond the limits above, a name given again (the first
-// applies; halt and bild count as one), the short form beside eingaben= (which applies), and a
-// frame to stand still at that the link's own inputs pass (the frame of their last input applies).
+// applies; halt and bild count as one), the short form beside eingaben= (which applies), a second
+// particle beyond the row, and a frame to stand still at that the link's own inputs pass (the
+// frame of their last input applies).
 // A link longer than its limit of characters applies nothing.
 SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits = {});
 
 // The fragment of a link to the scene that `inputs` (frames 1 on) make: the short form where it
 // says exactly these inputs, else eingaben=; with bild=N when `standingAt` is a frame N, and the
-// page's choices that differ from its defaults: teilchen=N for a second particle N, vergleich= for a
-// compared end, tasten= for a choice of the large keys, hoeren=1 while it plays the sound.
+// page's choices that differ from its defaults: teilchen=N for a second particle N in the row that
+// the inputs leave, vergleich= for a compared end, tasten= for a choice of the large keys, hoeren=1
+// while it plays the sound.
 std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, const PageChoices& page = {});
 
 // `inputs` without the choices of the end (its keys and its buttons): what the page's second

@@ -26,12 +26,19 @@
     '<input id="second-particle" type="number" min="0" step="1" inputmode="numeric"></label>');
   const secondField = document.getElementById("second-particle");
   secondField.addEventListener("keydown", event => event.stopPropagation());  // typing a number is no key of the program's
+  // A particle of the row the picture shows now (its end's row: the field's highest number follows
+  // it, set anew before each draw of the graphs).
   const isParticle = number => Number.isInteger(number) && number >= 0 && number <= Module._linkLastParticle();
+  const followRow = () => {
+    const last = String(Module._linkLastParticle());
+    if (secondField.max !== last) secondField.max = last;
+  };
+  graphs.beforeDraw.push(followRow);
   // Sets the second particle (-1 for none), in the graphs and the field. (links.js calls it at each
-  // start of the program, which tells the field its highest number.)
+  // start of the program.)
   const setSecond = number => {
     number = isParticle(number) ? number : -1;
-    secondField.max = Module._linkLastParticle();
+    followRow();
     secondField.value = number >= 0 ? String(number) : "";
     if (number !== marks.second) graphs.setMarks({second: number});
   };

@@ -1,6 +1,6 @@
 // Feeds the scene links' reader arbitrary fragments (any bytes, as a page's address may hold them
 // after percent-decoding): it must stay within its limits, and a link it reads must be written
-// back as one that reads to the same scene.
+// back as one that reads to the same scene, with the same choices of the page.
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!link.standAt || link.standAt >= static_cast<std::int32_t>(link.inputs.size()));
     for (const std::string& note : link.notes) check(!note.empty() && note.size() < 200);
 
-    const std::string written = sceneLinkOf(link.inputs, link.standAtOnce ? link.standAt : 0);
+    const std::string written = sceneLinkOf(link.inputs, link.standAtOnce ? link.standAt : 0, link.page);
     if (written.size() > MOST_LINK_CHARACTERS) return 0;
     const SceneLink again = readSceneLink(written);
     check(again.notes.empty());
@@ -30,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!inputs.empty() && inputs.back() == FrameInput{}) inputs.pop_back();
     check(again.inputs == inputs);
     check(!link.standAtOnce || again.standAt == link.standAt);
+    check(again.page == link.page);
     return 0;
 }

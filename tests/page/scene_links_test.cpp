@@ -32,10 +32,9 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
         {"ende=wand&quelle=sinus&ms=256&halt=120", {key('w'), slower, slower, slower, key('s')}, 120, false, {}},
         {"ms=1&quelle=links&ende=ohne", {faster, faster, faster, faster, faster, key('l')}, 0, false, {}},
         {"ende=membran&bild=40", {key('m')}, 40, true, {}},
-        // The page's second particle is no input: only read (the first applies; one a row cannot have is named).
+        // The page's second particle is no input: only read (the first applies; see below for the row's).
         {"teilchen=14&ende=wand&teilchen=3&teilchen=31&teilchen=-1", {key('w')}, 0, false,
          {"teilchen=3: doppelt", "teilchen=31: doppelt", "teilchen=-1: doppelt"}},
-        {"teilchen=31&teilchen=x", {}, 0, false, {"teilchen=31: nicht verstanden", "teilchen=x: nicht verstanden"}},
         // Nor is the second picture's end.
         {"vergleich=membran&ende=wand&vergleich=ohne", {key('w')}, 0, false, {"vergleich=ohne: doppelt"}},
         {"vergleich=glas&vergleich=", {}, 0, false, {"vergleich=glas: nicht verstanden", "vergleich=: nicht verstanden"}},
@@ -80,7 +79,6 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
         EXPECT_EQ(link.notes, c.notes) << shown;
     }
     EXPECT_EQ(readSceneLink("teilchen=14&ende=wand&teilchen=3").page.secondParticle, 14);
-    EXPECT_EQ(readSceneLink("teilchen=31").page.secondParticle, -1);
     EXPECT_EQ(readSceneLink("vergleich=membran&ende=wand&vergleich=ohne").page.comparedEnd, BarrierMode::Membrane);
     EXPECT_EQ(readSceneLink("vergleich=ohne").page.comparedEnd, BarrierMode::None);
     EXPECT_FALSE(readSceneLink("vergleich=glas").page.comparedEnd);
@@ -90,6 +88,46 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
     EXPECT_TRUE(readSceneLink("hoeren=1&hoeren=0").page.hearing);
     EXPECT_FALSE(readSceneLink("hoeren=0").page.hearing);
     EXPECT_FALSE(readSceneLink("hoeren=ja").page.hearing);
+}
+
+// The second particle is one of the row's for the end the link leaves the scene with (the start's
+// where it chooses none): the row's last is taken, the one after it named. The row's last particle
+// is the program's own after the link.
+TEST(SceneLinks, TakeASecondParticleOfTheRowForTheLinksEndAndNameOneBeyondIt) {
+    const struct {
+        std::string fragment;
+        int last;  // the last particle of the row the link leaves
+        std::int32_t particle;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"teilchen=23", 23, 23, {}},
+        {"teilchen=24", 23, -1, {"teilchen=24: zu weit (höchstens Teilchen 23, Schallempfänger ohne)"}},
+        {"ende=membran&teilchen=20", 20, 20, {}},
+        {"teilchen=21&ende=membran", 20, -1, {"teilchen=21: zu weit (höchstens Teilchen 20, Schallempfänger Membran)"}},
+        {"ende=wand&quelle=sinus&teilchen=20", 20, 20, {}},
+        {"ende=wand&teilchen=21", 20, -1, {"teilchen=21: zu weit (höchstens Teilchen 20, Schallempfänger Wand)"}},
+        // The end the inputs leave: the last one chosen, in a frame the key's after the button's, and
+        // not the short form's beside eingaben=.
+        {"eingaben=w.2.ohne&teilchen=23", 23, 23, {}},
+        {"eingaben=ohne+m&teilchen=21", 20, -1, {"teilchen=21: zu weit (höchstens Teilchen 20, Schallempfänger Membran)"}},
+        {"eingaben=2&ende=wand&teilchen=23", 23, 23, {"ende=wand: neben eingaben übergangen"}},
+        // No particle's number at all.
+        {"teilchen=-1&ende=wand", 20, -1, {"teilchen=-1: nicht verstanden"}},
+        {"teilchen=x", 23, -1, {"teilchen=x: nicht verstanden"}},
+    };
+    for (const auto& c : cases) {
+        const SceneLink link = readSceneLink(c.fragment);
+        EXPECT_EQ(link.page.secondParticle, c.particle) << c.fragment;
+        EXPECT_EQ(link.notes, c.notes) << c.fragment;
+        HeadlessProgram p;
+        p.run(playSceneLink(p.program, link));
+        EXPECT_EQ(p.program.chain.lastIndex, c.last) << c.fragment;
+    }
+    // The page's link to what it shows gives a second particle only where the row has it.
+    EXPECT_EQ(sceneLinkOf({key('w')}, 0, {20, {}, {}, false}), "ende=wand&teilchen=20");
+    EXPECT_EQ(sceneLinkOf({key('w')}, 0, {21, {}, {}, false}), "ende=wand");
+    EXPECT_EQ(sceneLinkOf({click(MEMBRANE_BUTTON), none, click(NO_BARRIER_BUTTON)}, 0, {23, {}, {}, false}),
+              "eingaben=membran.1.ohne&teilchen=23");
 }
 
 TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSequence) {
