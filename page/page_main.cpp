@@ -55,11 +55,11 @@ struct InPicture {
     InPicture& operator=(const InPicture&) = delete;
 };
 
-// The page's picture `number`, made anew where it was.
-PagePicture& renewPicture(std::size_t number) {
-    if (pictures.size() <= number) pictures.resize(number + 1);
-    pictures[number] = std::make_unique<PagePicture>();
-    return *pictures[number];
+// Keeps `picture` as what the page keeps of picture `number` (the window's number of it), in place
+// of what was kept there.
+PagePicture& keepPicture(int number, std::unique_ptr<PagePicture> picture) {
+    if (pictures.size() <= std::size_t(number)) pictures.resize(std::size_t(number) + 1);
+    return *(pictures[std::size_t(number)] = std::move(picture));
 }
 
 // Writes the page's link, the fragment of its address percent-decoded (pageLinkFragment in
@@ -91,7 +91,7 @@ Resumable<> runSteppableProgram(PagePicture& picture, SceneLink link, std::optio
 
 // The first picture's program: the page's link played, then frames.
 Resumable<> runFirstPicture() {
-    PagePicture& first = renewPicture(0);
+    PagePicture& first = keepPicture(0, std::make_unique<PagePicture>());
     first.link = readPageLink();
     co_await runSteppableProgram(first, first.link, std::nullopt);
 }
@@ -154,17 +154,19 @@ EMSCRIPTEN_KEEPALIVE int pageAddPicture(int end) {
     KeyQueueCopy keys = copyKeyQueue();
     for (std::string& key : keys.keys)
         if (key.size() == 1 && keyChoosesEnd(key[0])) key = std::string(1, STAND_IN_KEY);
-    // The picture's place is taken before its program starts, which keeps a reference to it.
-    const auto number = static_cast<std::size_t>(std::find(pictures.begin() + 1, pictures.end(), nullptr) - pictures.begin());
-    PagePicture& picture = renewPicture(number);
-    const int added = addPicture(runSteppableProgram(picture, catchUp, BarrierMode(end)));
+    // What the page keeps of the picture is made before its program starts, which keeps a reference
+    // to it, and kept under the number the window gives the picture.
+    auto picture = std::make_unique<PagePicture>();
+    const int added = addPicture(runSteppableProgram(*picture, catchUp, BarrierMode(end)));
+    keepPicture(added, std::move(picture));
     InPicture in(added);
     replaceKeyQueue(keys);
     return added;
 }
+// Takes picture `p` away, if the window does: a further picture (not the first). Its program goes
+// first, then what the page keeps of it, to which the program keeps a reference.
 EMSCRIPTEN_KEEPALIVE void pageRemovePicture(int p) {
-    removePicture(p);
-    pictures.at(static_cast<std::size_t>(p)).reset();
+    if (removePicture(p)) pictures[std::size_t(p)].reset();
 }
 }
 

@@ -37,10 +37,12 @@ int runInWindow(const WindowSetup& setup, Resumable<> (*program)());
 // step: the page resumes every picture's program, the first first, whenever the first's wait
 // ends, so pictures whose programs take the same inputs show the same frames at the same time.
 // addPicture starts `program` on a new picture and runs it to its first wait; it returns the
-// picture's number, by which the page's scripts name it (the first is 0). removePicture destroys a
-// further picture's program wherever it stands. usePicture makes a picture's context current, for
-// a call from the page that works on its facility (which then makes current again the context
-// that was, screen/context.h); between the page's calls the first's is current.
+// picture's number, by which the page and its scripts name it (the first is 0): the window alone
+// chooses it. removePicture destroys a further picture's program wherever it stands and returns
+// true; for any other number (0, the first's, among them) it does nothing and returns false.
+// usePicture makes a picture's context current, for a call from the page that works on its
+// facility (which then makes current again the context that was, screen/context.h); between the
+// page's calls the first's is current.
 int addPicture(Resumable<> program);
-void removePicture(int picture);
+bool removePicture(int picture);
 void usePicture(int picture);

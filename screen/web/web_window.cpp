@@ -315,12 +315,13 @@ int addPicture(Resumable<> program) {
     return static_cast<int>(number);
 }
 
-void removePicture(int number) {
-    if (number <= 0 || number >= static_cast<int>(pictures.size()) || !pictures[number]) return;
+bool removePicture(int number) {
+    if (number <= 0 || number >= static_cast<int>(pictures.size()) || !pictures[number]) return false;
     destroyScreenContext(pictures[number]->context);
     pictures[number].reset();
     use(0);  // in case it was current
     webPictureRemoved(number);
+    return true;
 }
 
 void usePicture(int number) { use(number); }
