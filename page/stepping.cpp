@@ -88,7 +88,6 @@ bool goOn(Program& p, Stepping& st) {
     p.frameDelayMs = frame.frameDelayMs;
     p.frameKey.clear();
     p.sceneRedrawn = false;
-    p.betweenFrames = false;
     st.kept.background = frame.background;
     return true;
 }

@@ -34,6 +34,16 @@ void advanceFrame(Program& p, bool drawn = true) {
     }
 }
 
+// The program counts as between frames while this lives: through the wait after a frame, and no
+// longer once that wait is over or destroyed where it stands (the run taken away inside it).
+struct BetweenFrames {
+    Program& program;
+    explicit BetweenFrames(Program& p) : program(p) { program.betweenFrames = true; }
+    ~BetweenFrames() { program.betweenFrames = false; }
+    BetweenFrames(const BetweenFrames&) = delete;
+    BetweenFrames& operator=(const BetweenFrames&) = delete;
+};
+
 }  // namespace
 
 void startProgram(Program& p) {
@@ -59,9 +69,8 @@ Resumable<> runFrame(Program& p) {
 }
 
 Resumable<> waitAfterFrame(Program& p) {
-    p.betweenFrames = true;
+    const BetweenFrames between(p);
     co_await sleepMs(p.frameDelayMs);
-    p.betweenFrames = false;
 }
 
 Resumable<> runFrames(Program& p) {

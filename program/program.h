@@ -50,7 +50,7 @@ struct Program {
     // pageChanges() once the last frame drawn was shown, if it was a quiet one: only then does its
     // picture hold nothing but the background and the moving parts (a key or a click may draw more).
     std::optional<std::uint64_t> pageChangesShown;
-    bool betweenFrames = false;     // the wait after a frame is running
+    bool betweenFrames = false;     // the wait after a frame is running (set and cleared by waitAfterFrame alone)
     FrameWatcher* watcher = nullptr;  // none on the desktop
 };
 
@@ -77,7 +77,8 @@ Resumable<> runFrames(Program& program);
 // only.
 void runFrameWith(Program& program, FrameInput input = {}, bool drawn = true);
 
-// The wait after a frame, the frame delay; the program counts as between frames meanwhile.
+// The wait after a frame, the frame delay; the program counts as between frames meanwhile, until
+// the wait ends or is destroyed where it stands. The program must outlive it.
 Resumable<> waitAfterFrame(Program& program);
 
 // Start-up, then frames until one of them ends the program.

@@ -1,6 +1,7 @@
 // Start-up, the frame loop and its ways out, on the headless program.
 
 #include "screen/context.h"
+#include "screen/run.h"
 #include "tests/support/headless_program.h"
 #include "view/scene.h"
 
@@ -105,6 +106,23 @@ TEST(FrameLoop, TheSpeedSurvivesAChangeOfBarrier) {
     const long long start = p.host.nowMs();
     p.frame();
     EXPECT_EQ(p.host.nowMs() - start, 64);
+}
+
+// Between frames means in the wait after a frame: not once the run is destroyed in that wait (the
+// page going on from a frame shown, or taking a picture away), nor in a wait inside the next
+// frame's run.
+TEST(FrameLoop, TheProgramIsBetweenFramesOnlyInTheWaitAfterAFrame) {
+    HeadlessProgram p;
+    startProgramRun(runFrames(p.program));
+    EXPECT_FALSE(p.program.betweenFrames) << "before its first frame";
+    EXPECT_FALSE(resumeProgram().ended);
+    EXPECT_TRUE(p.program.betweenFrames) << "in the wait after frame 1";
+    startProgramRun(runFrames(p.program));  // the run destroyed in that wait, another in its place
+    EXPECT_FALSE(p.program.betweenFrames) << "its run destroyed in the wait";
+    p.mouse(250, 462, 1);  // "Pause"
+    EXPECT_FALSE(resumeProgram().ended);
+    EXPECT_FALSE(p.program.betweenFrames) << "paused inside a frame";
+    startProgramRun({});  // the run taken away while its program lives
 }
 
 namespace {
