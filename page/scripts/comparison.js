@@ -3,23 +3,15 @@
 // the same module, in lockstep with the first (the facility resumes both in the same turns,
 // screen/window.h): every input reaches both, except the choice of the end (its buttons and keys),
 // which stays with the picture it was made on. It catches up with the first by playing every frame
-// kept so far at once (pageAddPicture in page/page_main.cpp). Both pictures have the same size, at
-// the largest whole scale at which both fit: side by side where the window is wide, one above the
-// other where it is tall. Runs before the program starts; the other tools reach the second
-// picture through Module.comparison.
+// kept so far at once (pageAddPicture in page/page_main.cpp). Where the pictures stand is the
+// layout's (layout.js). Runs before the program starts; the other tools reach the second picture
+// through Module.comparison.
 (() => {
   "use strict";
   const keptFrames = Module.keptFrames;
-  const GAP = 8;  // CSS pixels between the pictures
   const STYLE = `
     #comparison-end { font: inherit; }`;
-  const CONTROLS = `
-    <button id="comparison" type="button" aria-pressed="false"
-            title="Ein zweites Bild mit einem anderen Schallempfänger daneben, im Gleichschritt">Vergleich</button>
-    <label id="comparison-choice" title="Der Schallempfänger des zweiten Bilds" hidden>Vergleich mit:
-      <select id="comparison-end"></select></label>`;
   document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
-  document.getElementById("steps").insertAdjacentHTML("afterend", CONTROLS);
   const button = document.getElementById("comparison"), select = document.getElementById("comparison-end");
   const choice = document.getElementById("comparison-choice");  // shown with the second picture: the toolbar stays short without
 
@@ -129,27 +121,6 @@
     stop();
     startSoon();
   });
-
-  // -- Where the pictures stand: the first picture's area (after the panel's part, panel.js) is
-  // asked for both, side by side or one above the other, whichever gives each the larger whole
-  // scale; the first stands in the first half, the second in the other (the areas of both).
-  const areaOfFirst = Module.webPictureArea;
-  Module.webPictureArea = (area, ratio, pictureSize) => {
-    if (second === null) return areaOfFirst ? areaOfFirst(area, ratio, pictureSize) : area;
-    const gap = Math.round(GAP * ratio);
-    let beside = true;
-    const pair = (width, height) => {
-      const one = pictureSize(Math.max(Math.floor((width - gap) / 2), 1), height);
-      const below = pictureSize(width, Math.max(Math.floor((height - gap) / 2), 1));
-      beside = one[0] >= below[0];
-      return beside ? [2 * one[0] + gap, one[1]] : [below[0], 2 * below[1] + gap];
-    };
-    const room = areaOfFirst ? areaOfFirst(area, ratio, pair) : area, size = pair(room[2], room[3]);
-    const left = room[0] + Math.floor((room[2] - size[0]) / 2), top = room[1] + Math.floor((room[3] - size[1]) / 2);
-    const width = beside ? (size[0] - gap) / 2 : size[0], height = beside ? size[1] : (size[1] - gap) / 2;
-    return [[left, top, width, height],
-            beside ? [left + width + gap, top, width, height] : [left, top + height + gap, width, height]];
-  };
 
   // For the other tools: the pictures that run together, the first first, each as its number and
   // its kept frames; the second, while it is on the page (else null); the end chosen for it (-1

@@ -36,16 +36,10 @@
   const STYLE = `
     #hearing-volume { width: 6em; vertical-align: middle; }
     #hearing-state { color: #ccc; }`;
-  const CONTROLS = `
-    <button id="hearing" type="button" aria-pressed="false"
-            title="Hören, was ein Ohr hinter dem Schallempfänger hört: die Bewegung des letzten Teilchens">Hören</button>
-    <label id="hearing-controls" hidden>Lautstärke
-      <input id="hearing-volume" type="range" min="0" max="100" value="${VOLUME}"></label>
-    <span id="hearing-state" role="status"></span>`;
   document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
-  document.getElementById("comparison-choice").insertAdjacentHTML("afterend", CONTROLS);
   const button = document.getElementById("hearing"), controls = document.getElementById("hearing-controls");
   const volume = document.getElementById("hearing-volume"), state = document.getElementById("hearing-state");
+  volume.value = String(VOLUME);
   // The slider's keys are the slider's.
   Module.pageToolbarKeys = (Module.pageToolbarKeys || []).concat(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",
                                                                   "Home", "End", "PageUp", "PageDown"]);

@@ -8,9 +8,7 @@
 // size; a teacher can show or hide them on any device ("Große Tasten" in the toolbar), and a link
 // can carry that choice (tasten=). They take room only where the pictures keep their size: below
 // the pictures, else beside them, else at the top of the toolbar's column at the side (a phone on
-// its side, where the toolbar's own controls then follow them as the column scrolls). Runs before the
-// program starts, after the shell, the panel and the comparison, whose parts of the window it
-// leaves as they are.
+// its side), as the page's layout places them (layout.js). Runs before the program starts.
 
 (() => {
   "use strict";
@@ -42,7 +40,6 @@
     #large-keys button.info { border-radius: 50%; font-weight: bold; }
     #large-keys :focus-visible { outline: 3px solid #ffd24a; outline-offset: 1px; }`;
   document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
-  const toolbar = document.getElementById("toolbar");
   const keys = document.createElement("div");
   keys.id = "large-keys";
   keys.setAttribute("role", "group");
@@ -68,7 +65,7 @@
     }
     keys.appendChild(box);
   }
-  toolbar.after(keys);
+  document.getElementById("toolbar").after(keys);
 
   // -- A press on a key: the left button held in the middle of its button of the first picture,
   // from the finger's touching down (a tap, which the program sees even when it is over before the
@@ -126,12 +123,7 @@
 
   // -- When the keys are shown: as the teacher or the link chose, else on a touch screen while the
   // picture's smallest button is below a finger's size.
-  const toggle = document.createElement("button");
-  Object.assign(toggle, {type: "button", id: "large-keys-button", textContent: "Große Tasten",
-                         title: "Große Tasten für die Finger neben dem Bild zeigen oder verbergen"});
-  toggle.setAttribute("aria-pressed", "false");
-  toggle.setAttribute("aria-controls", "large-keys");
-  document.getElementById("fullscreen").before(toggle);
+  const toggle = document.getElementById("large-keys-button");
   let chosen = -1;  // 1 shown, 0 hidden, -1 as the screen asks
   const coarse = matchMedia("(pointer: coarse)");
   let touched = false;  // a finger touched the page
@@ -164,64 +156,23 @@
     Module.webPlacePicture();
   });
 
-  // -- Where the keys go. The pictures' part of the window is the shell's (Module.webWindowArea);
-  // the keys take a strip of it where the first picture keeps its size there (webPictureSizeIn):
-  // below, as wide as the part, or beside, as narrow as their widest key allows at the largest
-  // text that fits; else they go to the top of the toolbar where it is a column at the side; else
-  // below all the same. Areas are [left, top, width, height] in device pixels.
-  const windowArea = Module.webWindowArea;
-  // The keys' height in CSS pixels when they are `width` CSS pixels wide with text `font` pixels high.
-  const heightAt = (width, font) => {
+  // -- Where the keys go: their region of the page's layout (layout.js), which measures them at a
+  // width and a text size.
+  const heightAt = (width, font) => {  // in CSS pixels
     keys.style.width = width + "px";
     keys.style.fontSize = font + "px";
     return keys.offsetHeight;
   };
   const widestKey = () => Math.max(...Array.from(keys.querySelectorAll("button"), key => Math.ceil(key.getBoundingClientRect().width)));
-  // Puts the keys on `box` (device pixels) with text `font` pixels high.
-  const putAt = (box, ratio, font) => {
-    Object.assign(keys.style, {left: box[0] / ratio + "px", top: box[1] / ratio + "px", width: box[2] / ratio + "px",
-                               fontSize: font + "px"});
-  };
-  Module.webWindowArea = (whole, ratio) => {
-    // Measured out of the toolbar, which a toolbar above the pictures must not grow by.
-    if (keys.parentNode === toolbar) toolbar.after(keys);
-    const area = windowArea(whole, ratio);
-    let first = null;  // the first picture's size without the keys
-    const size = () => first || (first = Module.webPictureSizeIn(area));
-    keys.hidden = !wanted(size, ratio);
-    toggle.setAttribute("aria-pressed", String(!keys.hidden));
-    forPicture.hidden = !(Module.comparison && Module.comparison.second());
-    if (keys.hidden) return area;
-    const gap = Math.round(GAP * ratio);
-    const keeps = rest => rest[2] > 0 && rest[3] > 0 &&
-                          Module.webPictureSizeIn(rest).every((length, i) => length === size()[i]);
-    const belowHeight = Math.ceil(heightAt(area[2] / ratio, FONTS[0]) * ratio) + gap;
-    const below = [area[0], area[1], area[2], area[3] - belowHeight];
-    if (keeps(below)) {
-      putAt([area[0], area[1] + below[3] + gap, area[2], belowHeight - gap], ratio, FONTS[0]);
-      return below;
-    }
-    for (const font of FONTS) {
-      heightAt(area[2] / ratio, font);
-      const widest = widestKey();
-      for (let columns = 4; columns >= 1; columns--) {
-        const width = columns * widest + (columns - 1) * GAP;
-        const besideWidth = Math.ceil(width * ratio) + gap;
-        const beside = [area[0], area[1], area[2] - besideWidth, area[3]];
-        if (heightAt(width, font) * ratio <= area[3] && keeps(beside)) {
-          putAt([area[0] + beside[2] + gap, area[1], besideWidth - gap, area[3]], ratio, font);
-          return beside;
-        }
-      }
-    }
-    if (toolbar.getBoundingClientRect().left > 0) {  // the toolbar is a column at the side
-      Object.assign(keys.style, {left: "", top: "", width: "", fontSize: FONTS[1] + "px"});  // more keys in a row
-      toolbar.prepend(keys);
-      return area;
-    }
-    putAt([area[0], area[1] + below[3] + gap, area[2], belowHeight - gap], ratio, FONTS[0]);
-    return below;
-  };
+  Module.layout.declare("keys", {
+    element: keys, gap: GAP, fonts: FONTS, heightAt, widestKey,
+    shown: (size, ratio) => {
+      const shown = wanted(size, ratio);
+      toggle.setAttribute("aria-pressed", String(shown));
+      forPicture.hidden = !(Module.comparison && Module.comparison.second());
+      return shown;
+    },
+  });
 
   // For the links: the choice made (1 shown, 0 hidden, -1 none), and `choose`, which a link makes.
   Module.largeKeys = {

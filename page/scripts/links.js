@@ -10,10 +10,6 @@
   const STYLE = `
     #link-note { overflow: hidden; text-overflow: ellipsis; white-space: nowrap; color: #ffd24a; min-width: 0; }
     #link-field { width: 24em; font: inherit; }`;
-  const CONTROLS = `
-    <button id="copy-link" type="button" title="Einen Link zu dem, was gezeigt wird, in die Zwischenablage legen">Link kopieren</button>
-    <label id="link-by-hand" hidden>Von Hand kopieren: <input id="link-field" readonly></label>
-    <span id="link-note" role="status"></span>`;
 
   // The fragment, percent-decoded, for the program (page_main.cpp).
   Module.pageLinkFragment = () => {
@@ -29,7 +25,6 @@
   const style = document.createElement("style");
   style.textContent = STYLE;
   document.head.appendChild(style);
-  document.getElementById("fullscreen").insertAdjacentHTML("beforebegin", CONTROLS);
   const copyButton = document.getElementById("copy-link");
   const byHand = document.getElementById("link-by-hand");
   const field = document.getElementById("link-field");

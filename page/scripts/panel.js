@@ -35,11 +35,7 @@
     return made;
   };
   element("style", {textContent: STYLE}, document.head);
-  const toolbar = document.getElementById("toolbar");
-  const button = element("button", {type: "button", id: "graphs-button", textContent: "Diagramme",
-                                    title: "Diagramme zum gezeigten Bild und Downloads für Arbeitsblätter"}, toolbar);
-  button.setAttribute("aria-expanded", "false");
-  button.setAttribute("aria-controls", "graphs");
+  const toolbar = document.getElementById("toolbar"), button = document.getElementById("graphs-button");
   const panel = element("section", {id: "graphs", hidden: true});
   panel.setAttribute("aria-label", "Diagramme");
   toolbar.after(panel);  // after the toolbar, so that Tab leads from "Diagramme" into the panel
@@ -72,25 +68,9 @@
     if (Module.pageButtonKeys.includes(event.key)) event.stopPropagation();
   });
 
-  // -- Where the panel goes. The page asks for the picture's area (Module.webPictureArea): the
-  // panel goes beside the picture where the picture keeps as large a size there as below it, else
-  // below it; the picture gets the rest. Areas are [left, top, width, height] in device pixels;
-  // `pictureSize(width, height)` is the picture's [width, height] in an area of that size.
+  // -- The panel's region of the page's layout (layout.js): beside the pictures or below them, at
+  // least PANEL's size.
   let open = false;
-  Module.webPictureArea = (area, ratio, pictureSize) => {
-    if (!open) return area;
-    // (No destructuring here: Emscripten's minifier drops it.)
-    const left = area[0], top = area[1], width = area[2], height = area[3];
-    const gap = Math.round(PANEL.gap * ratio);
-    const beside = pictureSize(Math.max(width - Math.round(PANEL.minWidth * ratio) - gap, 1), height);
-    const below = pictureSize(width, Math.max(height - Math.round(PANEL.minHeight * ratio) - gap, 1));
-    if (beside[0] >= below[0]) {
-      placePanel([left + beside[0] + gap, top, width - beside[0] - gap, height], ratio, true);
-      return [left, top, beside[0], height];
-    }
-    placePanel([left, top + below[1] + gap, width, height - below[1] - gap], ratio, false);
-    return [left, top, width, below[1]];
-  };
   // The height of the captions under graphs `width` CSS pixels wide, with texts `text` pixels high:
   // as many lines as the longest needs beside its button (with a tenth more for the wrapping).
   const measure = document.createElement("canvas").getContext("2d");
@@ -100,7 +80,8 @@
     const lines = Math.max(...graphs.map(graph => Math.ceil(1.1 * measure.measureText(graph.caption).width / room)));
     return lines * Math.round(LINE_HEIGHT * text) + 4;
   };
-  // Puts the panel on `box` (device pixels) and sizes the graphs to fill it: in one or two columns
+  // Puts the panel on `box` ([left, top, width, height] in device pixels) and sizes the graphs to
+  // fill it: in one or two columns
   // beside the picture, in four, two or one below it, of the layouts whose graphs are not too small
   // the one whose graphs' shape is nearest to GRAPH_SHAPE; their texts in proportion to the panel.
   const placePanel = (box, ratio, beside) => {
@@ -129,11 +110,13 @@
         requestCheck();
       }
   };
+  Module.layout.declare("panel", {shown: () => open, minWidth: PANEL.minWidth, minHeight: PANEL.minHeight, gap: PANEL.gap,
+                                  put: placePanel});
   const toggle = () => {
     open = !open;
     panel.hidden = !open;
     button.setAttribute("aria-expanded", String(open));
-    if (Module.webPlacePicture) Module.webPlacePicture();  // asks webPictureArea again
+    Module.webPlacePicture();
     drawnKey = "";
     if (open) requestCheck();
   };

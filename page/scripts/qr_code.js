@@ -24,9 +24,6 @@
     "zeigt „QR-Code“ einen Link, den die Geräte der Klasse öffnen können.";
 
   document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
-  document.getElementById("copy-link").insertAdjacentHTML("afterend",
-    '<button id="qr-button" type="button" title="Den Link zum Gezeigten als QR-Code zeigen, zum Scannen mit Tablets ' +
-    'und Handys" aria-haspopup="dialog">QR-Code</button>');
   document.body.insertAdjacentHTML("beforeend",
     '<div id="qr-dialog" role="dialog" aria-modal="true" aria-label="QR-Code zum Gezeigten" hidden>' +
     '<canvas id="qr-code" aria-hidden="true"></canvas><div id="qr-link"></div><p id="qr-file" hidden></p>' +

@@ -1,20 +1,10 @@
-// The page's shell around the pictures (page.html): the toolbar, which keeps its part of the
-// window and the keys its controls work with, full screen, the hint to turn a phone, and the end
-// ("Programm beendet.", "Neu starten"). Runs before the program starts, before the other tools.
+// The page's shell around the pictures (page.html): the keys the toolbar's controls work with, full
+// screen, the hint to turn a phone, and the end ("Programm beendet.", "Neu starten"). Runs before
+// the program starts, before the other tools.
 
 (() => {
   "use strict";
   const toolbar = document.getElementById("toolbar"), turnHint = document.getElementById("turn-hint");
-
-  // The pictures' part of the window: below the toolbar, or at its left in a window too low for
-  // the toolbar above the pictures (page.html's style puts it at the right side there).
-  Module.webWindowArea = (whole, ratio) => {
-    const bar = toolbar.getBoundingClientRect();
-    const barTop = Math.ceil(bar.bottom * ratio);
-    return bar.left > 0 ? [0, 0, Math.floor(bar.left * ratio), whole[3]]
-                        : [0, barTop, whole[2], Math.max(whole[3] - barTop, 1)];
-  };
-  new ResizeObserver(() => Module.webPlacePicture()).observe(toolbar);  // a toolbar that wraps to more rows, or fewer
   (Module.webOnPlaced = Module.webOnPlaced || []).push(filling => {
     turnHint.hidden = !filling;
   });

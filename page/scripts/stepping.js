@@ -15,16 +15,6 @@
     #steps[hidden] { display: none; }
     #steps button { padding: 4px 8px; }
     #timeline { width: 160px; }`;
-  const CONTROLS = `
-    <span id="frame-number" title="Bilder seit dem Start der Simulation">Bild 0</span>
-    <button id="freeze" type="button">Standbild</button>
-    <span id="steps" role="group" aria-label="Bild für Bild" hidden>
-      <button id="oldest" type="button" aria-label="Ältestes Bild" title="Ältestes Bild (Pos1)">|&#9664;</button>
-      <button id="back" type="button" aria-label="Ein Bild zurück" title="Ein Bild zurück (&#8592;)">&#9664;</button>
-      <input id="timeline" type="range" min="0" max="0" value="0" aria-label="Bild wählen">
-      <button id="forward" type="button" aria-label="Ein Bild vor" title="Ein Bild vor (&#8594;)">&#9654;</button>
-      <button id="newest" type="button" aria-label="Neuestes Bild" title="Neuestes Bild (Ende)">&#9654;|</button>
-    </span>`;
   const FREEZE_TITLE = "Die Zeit anhalten und Bild für Bild durchgehen";
   const GO_ON_TITLE = "Vom gezeigten Bild an weiterlaufen lassen";
 
@@ -32,7 +22,6 @@
   style.textContent = STYLE;
   document.head.appendChild(style);
   const toolbar = document.getElementById("toolbar");
-  toolbar.insertAdjacentHTML("afterbegin", CONTROLS);
   const frameNumber = document.getElementById("frame-number");
   const freezeButton = document.getElementById("freeze");
   const steps = document.getElementById("steps");

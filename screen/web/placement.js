@@ -1,7 +1,8 @@
 // Where the canvases stand. The pictures' area is the window, less what the page keeps for its own
 // controls (Module.webWindowArea, which may ask how large the pictures would be in an area,
 // Module.webPictureSizeIn) and its tools beside the pictures (Module.webPictureArea, which also
-// says where each picture stands when there are several). A picture is placed in device
+// says where each picture stands when there are several: a list of parts by picture number). Both
+// are the page's layout's, where the page has one. A picture is placed in device
 // pixels, at a whole number of them per picture pixel, so that it stays sharp at any display
 // scaling (125 %, 150 %, ...). Its corner goes on a device pixel that is also a whole CSS pixel:
 // browsers keep layout positions in fractions of a CSS pixel (64ths in Chromium), and a corner

@@ -32,7 +32,8 @@
 // | webStandStill(now, endWaitNow)         | page     | lets time stand still, or go on                                |
 // | webTimeStandsStill()                   | page     | whether time stands still                                      |
 // | webPicturePending()                    | page     | whether a changed picture waits for the next animation frame   |
-// | webPictureArea(area, ratio, size)      | page     | set by the page: the part of the window for the pictures       |
+// | webWindowArea(whole, ratio)            | page     | set by the page: the window less the page's own controls       |
+// | webPictureArea(area, ratio, size)      | page     | set by the page: that part less its tools, split by picture    |
 // | webPlacePicture()                      | page     | places the pictures anew (the page's parts changed)            |
 // | webPictureSizeIn(area)                 | page     | the first picture's size, were the pictures' area `area`       |
 // | webKeepsKey(event)                     | page     | set by the page: a control of its own keeps the key            |

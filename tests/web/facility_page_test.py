@@ -237,7 +237,10 @@ def without_javascript_the_page_says_so():
         browser.send("Emulation.setScriptExecutionDisabled", value=False)
         text = browser.evaluate("[...document.querySelectorAll('.problem')].filter(e => e.getBoundingClientRect().height)"
                                 ".map(e => e.textContent).join()")
-        assert "JavaScript" in text, "no visible message: %r" % text
+        assert "JavaScript in den Einstellungen des Browsers ein" in text, "no visible message: %r" % text
+        # On an iPad a file from the Files app or a mail is only previewed, with no scripts at all:
+        # there no setting helps, and the message says what does.
+        assert "iPad" in text and "Safari" in text and "Vorschau" in text, text
 
 
 def shot_has_canvas(browser, frame):

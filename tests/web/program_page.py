@@ -73,9 +73,13 @@ class Page:
         self.browser.tap(*self.at(x, y), kind=self.browser.finger)
 
     def click_element(self, element_id):
-        """A click in the middle of the element, scrolled into view first as a person would (the
-        toolbar's column at the side scrolls where its controls do not fit)."""
+        """A click in the middle of the element, scrolled into view first as a person would (a panel
+        scrolls where its controls do not fit); a control of the toolbar that is in its closed menu
+        "Mehr" is clicked there after a click on "Mehr"."""
         element = "document.getElementById('%s')" % element_id
+        if self.browser.evaluate("(m => m.hidden && m.contains(%s))(document.getElementById('more-menu'))" % element):
+            self.click_element("more")
+            self.browser.wait_for("!document.getElementById('more-menu').hidden", what="the menu Mehr")
         self.browser.evaluate(element + ".scrollIntoView({block: 'nearest'})")
         left, top, width, height = self.browser.evaluate(element_rect(element))
         self.browser.hold_click(left + width / 2, top + height / 2, 0.05)
