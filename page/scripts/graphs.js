@@ -12,7 +12,7 @@
   const plots = Module.plot, raster = plots.raster, fillBox = plots.fillBox, drawLine = plots.drawLine;
   const copyPixels = plots.copyPixels, putRaster = plots.putRaster, pixel = plots.pixel, axes = plots.axes;
   const putBack = plots.putBack, note = plots.note;
-  const corner = plots.corner, INK = plots.INK, german = keptFrames.german;
+  const addWord = plots.addWord, INK = plots.INK, german = keptFrames.german;
   const SERIES_FRAMES = 300;  // the time graph shows this many frames
   const TRACE_FRAMES = 100;   // the position-time picture: more than a pulse's way to the wall and back
   const CURVE = "#b00000", MARKED = "#0030e0", CURSOR = "#008800", RAREFIED = "#0060d0";
@@ -130,9 +130,9 @@
       }
     }
   };
-  const DISPLACEMENT = "Auslenkung in Pixel";
-  const displacementAxis = view => ({min: -view.displacement, max: view.displacement, title: DISPLACEMENT});
-  const particleAxis = view => ({min: 0, max: view.lastIndex, title: "Teilchen-Nummer"});
+  // The axes' titles, each in its forms, longest first (see plot.js, lineUp).
+  const displacementAxis = view => ({min: -view.displacement, max: view.displacement, title: ["Auslenkung in Pixel", "Auslenkung"]});
+  const particleAxis = view => ({min: 0, max: view.lastIndex, title: ["Teilchen-Nummer", "Teilchen"]});
   const PIXEL = {curve: pixel(CURVE), marked: pixel(MARKED), ink: pixel(INK), cursor: pixel(CURSOR),
                  rarefied: pixel(RAREFIED), second: pixel(SECOND), pointer: pixel(POINTER), compared: pixel(COMPARED)};
   // A line across the plot where the particle or frame pointed at lies: at x, or at y.
@@ -152,20 +152,22 @@
   const count = (n, one, many) => german(n, 0) + " " + (Math.abs(n) === 1 ? one : many);
   const signed = (value, digits) => (value > 0 ? "+" : "") + german(value, digits);
 
-  // For each graph: its axes (x, y) and what goes with them (onAxes); for a time graph the frames
-  // its curves go through (frames) and how to draw them from one frame to another (extend); what
-  // marks the frame shown and the marks above over them (marks); the series drawn (record); what
-  // the saved PNG adds (onSave: the frame's number). What lies under the point (x, y) of the plot
-  // (at: a point {particle, frame, value} with its readout in German, null where nothing is), where
-  // such a point lies (place: [x, y]), and what lies between two points picked (between, in German).
+  // For each graph: its axes (x, y) and the words of its legend (legend, see plot.js, lineUp); for a
+  // time graph the frames its curves go through (frames) and how to draw them from one frame to
+  // another (extend); what marks the frame shown and the marks above over them (marks); the series
+  // drawn (record); what the saved PNG adds (onSave: the frame's number, noted in `words` where
+  // drawn). What lies under the point (x, y) of the plot (at: a point {particle, frame, value} with
+  // its readout in German, null where nothing is), where such a point lies (place: [x, y]), and
+  // what lies between two points picked (between, in German).
   const GRAPH_KINDS = {
     // The marked particle's displacement over the frames (and the second particle's), a dashed
     // line on the frame shown.
     "zeitverlauf": {
       place: (plot, p) => [plot.px(p.frame), plot.py(p.value)],
-      x: view => ({min: view.series.first, max: view.series.last, title: "Bild"}),
+      x: view => ({min: view.series.first, max: view.series.last, title: ["Bild"]}),
       y: displacementAxis,
-      onAxes: (c, plot, view) => legend(c, plot, view),
+      legend: view => [particleWord(view.marked, MARKED)].concat(marks.second >= 0 ? [particleWord(marks.second, SECOND)] : [],
+                                                                comparedWords(view)),
       frames: view => ({first: view.series.first, last: Math.min(view.series.last, view.newest)}),
       extend: (ras, plot, view, from, to) => {
         const x = frame => plot.px(frame.number);
@@ -212,7 +214,7 @@
                 second: marks.second, get secondValues() { return of(marks.second); },
                 get comparedValues() { return compared(); }};
       },
-      onSave: (c, plot, view) => corner(c, plot, "Bild " + view.shown, CURSOR, legend(c, plot, view) + 10 * plot.scale),
+      onSave: (c, plot, view, words) => addWord(c, plot, words, "Bild " + view.shown, CURSOR),
     },
     // Each particle's displacement in the frame shown, over its number: a square each, the marked
     // particle's larger and blue (the second particle's violet), joined by a line.
@@ -252,21 +254,16 @@
       },
       record: view => ({get values() { return view.frame ? Array.from(view.frame.u) : []; },
                         get comparedValues() { return view.comparedFrame ? Array.from(view.comparedFrame.u) : []; }}),
-      onAxes: (c, plot, view) => comparedLegend(c, plot, view),
-      onSave: (c, plot, view) => corner(c, plot, "Bild " + view.shown, INK, comparedLegend(c, plot, view)),
+      legend: view => comparedWords(view),
+      onSave: (c, plot, view, words) => addWord(c, plot, words, "Bild " + view.shown, INK),
     },
     // The density between neighbours in the frame shown, as a change against rest, a bar each.
     "dichte": {
       place: (plot, p) => [plot.px(p.particle + 0.5), plot.py(p.value)],
       x: particleAxis,
-      y: view => ({min: -view.rarefied, max: view.compressed, title: "Dichteänderung in %"}),
-      onAxes: (c, plot, view) => {  // where there is room beside the axis's title (the caption says it too)
-        const compared = comparedLegend(c, plot, view);
-        c.font = plot.font;
-        const room = plot.box.right - compared - c.measureText("Dichteänderung in %").width - 12 * plot.scale;
-        if (c.measureText("oben: Verdichtung  unten: Verdünnung").width > room) return;
-        corner(c, plot, "unten: Verdünnung", RAREFIED, compared + corner(c, plot, "oben: Verdichtung", CURVE, compared) + 8 * plot.scale);
-      },
+      y: view => ({min: -view.rarefied, max: view.compressed, title: ["Dichteänderung in %", "Dichte in %"]}),
+      legend: view => comparedWords(view).concat([{forms: ["oben: Verdichtung"], colour: CURVE, optional: true},
+                                                  {forms: ["unten: Verdünnung"], colour: RAREFIED, optional: true}]),
       marks: (ras, plot, view) => {
         const half = 0.35 * (plot.px(1) - plot.px(0));
         if (marks.particle >= 0) pointerAcross(ras, plot, plot.px(marks.particle + 0.5));
@@ -290,13 +287,7 @@
       between: (a, b) => "Abstand " + count(Math.abs(b.particle - a.particle), "Teilchen", "Teilchen") +
                          "; Dichteänderung " + signed(b.value - a.value, 1) + " %",
       record: view => ({get values() { return keptFrames.densities(view.frame); }}),
-      onSave: (c, plot, view) => {  // below the plot, left of the axis's title
-        c.font = plot.font;
-        c.textAlign = "left";
-        c.textBaseline = "alphabetic";
-        c.fillStyle = INK;
-        c.fillText("Bild " + view.shown, 2, plot.box.bottom + plot.margin.bottom - 2 * plot.scale);
-      },
+      onSave: (c, plot, view, words) => addWord(c, plot, words, "Bild " + view.shown, INK),
     },
     // Each particle's position (rest position and displacement) over the frames, time downwards: a
     // pulse is a slanted band, turned back at a wall. The second picture's run stands beside it, on
@@ -306,11 +297,11 @@
       x: view => {
         const min = Math.min(0, view.originX - view.displacement);
         const max = view.originX + view.spacing * view.lastIndex + view.displacement, shift = comparedShift(view);
-        return {min, max: max + shift, title: "Ort in Pixel",
+        return {min, max: max + shift, title: ["Ort in Pixel", "Ort"],
                 label: v => v <= max ? german(v, 2) : v >= min + shift ? german(v - shift, 2) : ""};
       },
-      onAxes: (c, plot, view) => comparedLegend(c, plot, view),
-      y: view => ({min: view.trace.first, max: view.trace.last, down: true, title: "Bild"}),
+      legend: view => comparedWords(view),
+      y: view => ({min: view.trace.first, max: view.trace.last, down: true, title: ["Bild"]}),
       frames: view => ({first: view.trace.first, last: Math.min(view.trace.last, view.newest)}),
       extend: (ras, plot, view, from, to) => {
         const x = placeOf(plot), special = i => i === view.marked || i === marks.second;
@@ -352,7 +343,7 @@
                (delay ? "; bei " + delay + " ms pro Bild: " + german(speed * 1000 / delay, 1) + " Teilchen pro Sekunde" : "");
       },
       record: view => ({first: view.trace.first, last: Math.min(view.trace.last, view.newest)}),
-      onSave: (c, plot, view) => corner(c, plot, "Bild " + view.shown, CURSOR, comparedLegend(c, plot, view)),
+      onSave: (c, plot, view, words) => addWord(c, plot, words, "Bild " + view.shown, CURSOR),
     },
   };
   // How far right the position-time picture draws the second picture's run: the first's width and
@@ -362,29 +353,12 @@
     const width = view.originX + view.spacing * view.lastIndex + view.displacement - Math.min(0, view.originX - view.displacement);
     return Math.ceil(width * 7 / 6 / 100) * 100;
   };
-  // The second picture's name, in its colour at the top right of a graph that shows its run, after
-  // `before` pixels there; returns the width it takes with the gap after it (0 without it).
-  const comparedLegend = (c, plot, view, before) => {
-    if (!view.compared) return 0;
-    return corner(c, plot, "Vergleich: " + view.comparedEnd, COMPARED, before) + 10 * plot.scale;
-  };
+  // The legend's words for the second picture's run, in its colour, where the graph shows it.
+  const comparedWords = view => view.compared ? [{forms: ["Vergleich: " + view.comparedEnd, view.comparedEnd], colour: COMPARED}] : [];
+  // The time graph's legend's word for particle n, in `colour`: by its number alone where short.
+  const particleWord = (n, colour) => ({forms: ["Teilchen " + n, "Nr. " + n], colour});
   // Where particle i of `frame` lies in the position-time picture's plot.
   const placeOf = plot => (frame, i) => plot.px(frame.originX + frame.spacing * i + frame.u[i]);
-  // The time graph's legend: the second picture's run, the marked particle and the second particle,
-  // beside the axis's title, the particles by their numbers only where "Teilchen" does not fit
-  // twice; returns its width.
-  const legend = (c, plot, view) => {
-    const names = [view.marked].concat(marks.second >= 0 ? [marks.second] : []), gap = 10 * plot.scale;
-    c.font = plot.font;
-    const compared = view.compared ? c.measureText("Vergleich: " + view.comparedEnd).width + gap : 0;
-    const room = plot.box.right - c.measureText(DISPLACEMENT).width - gap - compared;
-    const long = names.reduce((sum, n) => sum + c.measureText("Teilchen " + n).width + gap, 0) <= room;
-    const nameOf = n => (long ? "Teilchen " : "Nr. ") + n;
-    let width = comparedLegend(c, plot, view);
-    width += corner(c, plot, nameOf(view.marked), MARKED, width);
-    if (marks.second >= 0) width += gap + corner(c, plot, nameOf(marks.second), SECOND, width + gap);
-    return width;
-  };
 
   // -- Drawing, cheap enough to follow every frame: no change of the page's elements (which would
   // cost the browser a new layout, and a look for what is under the mouse, every frame), and few
@@ -402,14 +376,17 @@
   };
   // Draws `graph` for `view`. Its ground (the axes and the curves so far) is kept as pixels; each
   // frame puts back the ground where the last frame's marks were, adds the new pieces of the
-  // curves, draws the marks of the frame shown, and puts on the canvas only what changed.
+  // curves, draws the marks of the frame shown, and puts on the canvas only what changed. Sets
+  // graph.words, the words on it ({text, box}: each word's letters' box in CSS pixels, plot.js), and
+  // where some of them are shortened or left out, the canvas's title to them in full (a tooltip, and
+  // a description for screen readers; set only as the axes change).
   const drawGraph = (graph, view) => {
     const kind = GRAPH_KINDS[graph.name], x = kind.x(view), y = kind.y(view);
     const key = [view.renewed, x.min, x.max, y.min, y.max, marks.second, view.comparedKey, view.comparedEnd].join("/");
     const frames = kind.frames && kind.frames(view);
     if (key !== graph.key || (frames && frames.last < graph.upTo)) {
-      graph.plot = axes(graph.context, graph, x, y);
-      if (kind.onAxes) kind.onAxes(graph.context, graph.plot, view);
+      graph.plot = axes(graph.context, graph, x, y, kind.legend(view));
+      if (graph.canvas.title !== graph.plot.whole) graph.canvas.title = graph.plot.whole;
       graph.key = key;
       graph.upTo = frames ? frames.first : 0;
       graph.shown = raster(graph.context, graph.plot, graph.ratio);
@@ -432,6 +409,7 @@
     putRaster(shown);
     graph.noteAt = graph.note && putNote(graph);
     graph.view = view;
+    graph.words = graph.plot.words;
   };
   // The note over the plot, at its top, on the side `graph.note.onLeft` says (a readout set by
   // graph_pointing.js), drawn on the canvas over the raster's pixels, which the next draw puts back
@@ -460,22 +438,28 @@
     Object.assign(graph.canvas.style, {width: width + "px", height: height + "px"});
     return true;
   };
-  // A copy of `graph` as drawn, with the frame's number, for saving; null before it is drawn.
+  // Adds what a saved PNG adds to `c`, a canvas that shows `graph` as drawn; returns the words then
+  // on it ({text, box}, as graph.words).
+  const addSaved = (graph, c) => {
+    const words = graph.words.slice();
+    c.setTransform(graph.ratio, 0, 0, graph.ratio, 0, 0);
+    GRAPH_KINDS[graph.name].onSave(c, graph.plot, graph.view, words);
+    return words;
+  };
+  // A copy of `graph` as drawn, with the frame's number, for saving: {canvas, frame, words}; null
+  // before it is drawn.
   const copyToSave = graph => {
-    const view = graph.view;
-    if (!view) return null;
+    if (!graph.view) return null;
     const copy = document.createElement("canvas");
     copy.width = graph.canvas.width;
     copy.height = graph.canvas.height;
     const c = copy.getContext("2d");
     c.drawImage(graph.canvas, 0, 0);
-    c.setTransform(graph.ratio, 0, 0, graph.ratio, 0, 0);
-    GRAPH_KINDS[graph.name].onSave(c, graph.plot, view);
-    return {canvas: copy, frame: view.shown};
+    return {canvas: copy, frame: graph.view.shown, words: addSaved(graph, c)};
   };
   // The graph `name` of the frame the picture shows, drawn apart from the panel on a fresh canvas of
   // width x height CSS pixels at `ratio` device pixels each, with what a saved PNG adds (for the
-  // worksheet): {canvas, frame}; null for no such graph, or before a frame is kept.
+  // worksheet): {canvas, frame, words}; null for no such graph, or before a frame is kept.
   const copyApart = (name, width, height, ratio) => {
     const shown = keptFrames.onCanvas();
     if (!GRAPH_KINDS[name] || !keptFrames.at(shown)) return null;
@@ -483,9 +467,7 @@
     const graph = {name, canvas, context: canvas.getContext("2d", {willReadFrequently: true})};
     size(graph, width, height, ratio);
     drawGraph(graph, viewOf(shown));
-    graph.context.setTransform(ratio, 0, 0, ratio, 0, 0);
-    GRAPH_KINDS[name].onSave(graph.context, graph.plot, graph.view);
-    return {canvas, frame: shown};
+    return {canvas, frame: shown, words: addSaved(graph, graph.context)};
   };
 
   // The readout of the point (x, y) (CSS pixels of its canvas) of `graph` as last drawn, in `view`

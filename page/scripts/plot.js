@@ -149,8 +149,14 @@
                            parseInt(colour.slice(1, 3), 16)) >>> 0;
 
   // The plot's measures at text size 11 (CSS pixels); a graph of text size t has them t / 11 times.
-  const MARGIN = {left: 40, right: 10, top: 18, bottom: 30};  // around the plot's box
+  const MARGIN = {left: 40, right: 10, top: 18, bottom: 30};  // around the plot's box (on the left at least)
   const TICK_EVERY = 55;  // about this far apart on the x axis
+  // Where the words go: the baseline of the line above the plot (from the canvas's top) and of the
+  // bottom line (from the canvas's bottom); the tops of the x axis's numbers below the plot and the
+  // right ends of the y axis's left of it; the least gaps between the words on a line and between
+  // the numbers of an axis. The lines and the numbers lie in bands of their own, one above another.
+  const WORDS = {topLine: 10, bottomLine: 3, belowPlot: 5, leftOfPlot: 4, wordGap: 10, numberGap: 3};
+  const EDGE = 2;  // the words keep this far inside the canvas (CSS pixels)
   const INK = "#000000", GRID = "#dcdcdc";
   const fontOf = size => size + "px sans-serif";
   // About `count` round values (1, 2 or 5 times a power of ten apart) from min to max.
@@ -167,15 +173,104 @@
     c.lineTo(x1, y1);
     c.stroke();
   };
+
+  // -- The words of a graph (titles, legend, numbers), each where it overlaps no other, inside the
+  // canvas. A word placed: `text` in `colour` in the context's font, its baseline at y and its left,
+  // centre or right (`align`) at x; with `box`, [x0, y0, x1, y1], the box its letters cover there as
+  // the browser measures them.
+  const placed = (c, text, colour, x, y, align) => {
+    c.textAlign = align;
+    const m = c.measureText(text);
+    return {text, colour, x, y, align, box: [x - m.actualBoundingBoxLeft, y - m.actualBoundingBoxAscent,
+                                           x + m.actualBoundingBoxRight, y + m.actualBoundingBoxDescent]};
+  };
+  // Draws a placed word and notes it in `words` as {text, box}.
+  const drawWord = (c, word, words) => {
+    c.fillStyle = word.colour;
+    c.textAlign = word.align;
+    c.fillText(word.text, word.x, word.y);
+    words.push({text: word.text, box: word.box});
+  };
+  const apart = (a, b, gap) => a[2] + gap <= b[0] || b[2] + gap <= a[0] || a[3] + gap <= b[1] || b[3] + gap <= a[1];
+  // Of an axis's placed numbers, every k-th from the first, for the least k at which each kept is
+  // `gap` apart from the next.
+  const thinned = (numbers, gap) => {
+    for (let k = 1; ; k++) {
+      const kept = numbers.filter((number, i) => i % k === 0);
+      if (kept.every((number, i) => !i || apart(kept[i - 1].box, number.box, gap))) return kept;
+    }
+  };
+  // The words on the line above the plot (its baseline `top`) and on the bottom line (`bottom`):
+  // the y axis's title `yTitle` at the top line's left and the legend at its right, the x axis's
+  // title `xTitle` at the bottom line's right, both lines ending at the plot's right edge. A title
+  // is its forms, longest first; a legend's word {forms, colour}, an `optional` one shown only with
+  // the others where they all fit on the top line (what the figure's caption says too). Where the
+  // words do not fit in full, the legend goes on at the bottom line's left, in its order; where that
+  // is not enough, the legend's words take their shorter forms, then the titles theirs; what does
+  // not fit in the shortest is left out. Returns the words placed, the room left on each line ({y,
+  // from, to, align}: a word there goes to its right or its left end) and the words in full where
+  // any is shortened or left out ("" where none is).
+  const lineUp = (c, plot, xTitle, yTitle, legend, top, bottom) => {
+    const gap = Math.round(WORDS.wordGap * plot.scale), room = plot.box.right - EDGE;
+    const required = legend.filter(word => !word.optional), optional = legend.filter(word => word.optional);
+    const xWord = {forms: xTitle, colour: INK}, yWord = {forms: yTitle, colour: INK};
+    const mostForms = words => Math.max(1, ...words.map(word => word.forms.length));
+    const legendLevels = mostForms(legend), levels = legendLevels + mostForms([xWord, yWord]) - 1;
+    const widthOf = words => words.reduce((sum, word) => sum + c.measureText(word.text).width + gap, -gap);
+    const form = (word, k) => ({text: word.forms[Math.min(k, word.forms.length - 1)], colour: word.colour});
+    for (let level = 0; ; level++) {
+      const formOf = word => form(word, level), titleOf = word => form(word, Math.max(0, level - legendLevels + 1));
+      const above = {lefts: [], rights: []}, below = {lefts: [], rights: []};
+      const add = (line, side, word) => {
+        const fits = widthOf(line.lefts.concat(line.rights, [word])) <= room;
+        if (fits) line[side].push(word);
+        return fits;
+      };
+      let missing = !add(above, "lefts", titleOf(yWord)) + !add(below, "rights", titleOf(xWord)), moved = false;
+      for (const word of required) {
+        moved = moved || !add(above, "rights", formOf(word));
+        if (moved && !add(below, "lefts", formOf(word))) missing++;
+      }
+      if (missing && level < levels - 1) continue;
+      const options = optional.map(formOf);
+      if (widthOf(above.lefts.concat(above.rights, options)) <= room) above.rights.unshift(...options);
+      const words = [];
+      const placeLine = (line, y, align) => {
+        let from = EDGE, to = plot.box.right;
+        for (const word of line.lefts) {
+          words.push(placed(c, word.text, word.colour, from, y, "left"));
+          from += c.measureText(word.text).width + gap;
+        }
+        for (const word of line.rights.slice().reverse()) {
+          words.push(placed(c, word.text, word.colour, to, y, "right"));
+          to -= c.measureText(word.text).width + gap;
+        }
+        return {y, from, to, align};
+      };
+      const whole = "Waagrecht: " + xTitle[0] + ", senkrecht: " + yTitle[0] +
+                    (required.length ? "; " + required.map(word => word.forms[0]).join(", ") : "");
+      return {words, room: [placeLine(above, top, "right"), placeLine(below, bottom, "left")],
+              whole: level || missing ? whole : ""};
+    }
+  };
   // Draws the axes of `graph` on `c`, in CSS pixels, its texts `graph.text` CSS pixels high (11 if
   // not given) and its margins and lines in proportion: white ground, grid, round ticks in German,
-  // the titles with their units; x and y are {min, max, title}, y.down puts the smallest value at
-  // the top. Returns the plot: the maps from values to CSS pixels and back, the box inside the
-  // axes, the scale of its lines (1 at text size 11), its font and its margins.
-  const axes = (c, graph, x, y) => {
+  // the titles and the legend (see lineUp); x and y are {min, max, title}, y.down puts the smallest
+  // value at the top, x.label(v) gives the x axis's number at v ("" for none). Returns the plot: the
+  // maps from values to CSS pixels and back, the box inside the axes, the scale of its lines (1 at
+  // text size 11), its font, the words drawn ({text, box}), the room left beside them and the words
+  // in full where some are shortened (lineUp).
+  const axes = (c, graph, x, y, legend) => {
     const w = graph.width, h = graph.height, text = graph.text || 11, scale = text / 11, font = fontOf(text);
+    c.setTransform(graph.ratio, 0, 0, graph.ratio, 0, 0);
+    c.font = font;
+    c.textBaseline = "alphabetic";
+    const yTicks = ticks(y.min, y.max, 4), yNumber = v => german(v, 2);
     const margin = {};
     for (const side of Object.keys(MARGIN)) margin[side] = Math.round(MARGIN[side] * scale);
+    // (a frame's number can be longer than the margin holds)
+    const widest = Math.max(...yTicks.map(v => c.measureText(yNumber(v)).width));
+    margin.left = Math.max(margin.left, Math.ceil(EDGE + widest + WORDS.leftOfPlot * scale));
     const box = {left: margin.left, right: w - margin.right, top: margin.top, bottom: h - margin.bottom};
     const boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
     const px = v => box.left + (v - x.min) / (x.max - x.min) * boxWidth;
@@ -184,45 +279,45 @@
     const xAt = p => x.min + (p - box.left) / boxWidth * (x.max - x.min);
     const yAt = p => y.down ? y.min + (p - box.top) / boxHeight * (y.max - y.min)
                             : y.min + (box.bottom - p) / boxHeight * (y.max - y.min);
-    c.setTransform(graph.ratio, 0, 0, graph.ratio, 0, 0);
     c.fillStyle = "#fff";
     c.fillRect(0, 0, w, h);
-    c.font = font;
     c.lineWidth = Math.max(1, Math.round(scale));
     c.strokeStyle = GRID;
-    c.fillStyle = INK;
-    c.textAlign = "center";
-    c.textBaseline = "top";
-    for (const v of ticks(x.min, x.max, Math.max(3, Math.floor(boxWidth / (TICK_EVERY * scale))))) {
-      line(c, px(v), box.top, px(v), box.bottom);
-      const label = x.label ? x.label(v) : german(v, 2), half = c.measureText(label).width / 2;
-      c.fillText(label, Math.min(px(v), w - 1 - half), box.bottom + 3 * scale);
-    }
-    c.textAlign = "right";
-    c.textBaseline = "middle";
-    for (const v of ticks(y.min, y.max, 4)) {
-      line(c, box.left, py(v), box.right, py(v));
-      c.fillText(german(v, 2), box.left - 4 * scale, py(v));
-    }
+    const xTicks = ticks(x.min, x.max, Math.max(3, Math.floor(boxWidth / (TICK_EVERY * scale))));
+    for (const v of xTicks) line(c, px(v), box.top, px(v), box.bottom);
+    for (const v of yTicks) line(c, box.left, py(v), box.right, py(v));
     c.strokeStyle = INK;
     c.strokeRect(box.left, box.top, boxWidth, boxHeight);
     if (!y.down && y.min < 0 && y.max > 0) line(c, box.left, py(0), box.right, py(0));
-    c.textBaseline = "alphabetic";
-    c.fillText(x.title, box.right, h - 2 * scale);
-    c.textAlign = "left";
-    c.fillText(y.title, 2, 12 * scale);
-    return {px, py, xAt, yAt, box, scale, font, margin};
+    // The numbers: under their ticks (moved left where the last would leave the canvas) and, their
+    // letters' middle on the tick, beside them; where they would come too near, every other left out.
+    const plot = {px, py, xAt, yAt, box, scale, font, words: []};
+    const digits = c.measureText("0").actualBoundingBoxAscent;  // how high a number's letters are
+    const xBaseline = box.bottom + Math.round(WORDS.belowPlot * scale) + digits, xNumbers = [];
+    for (const v of xTicks) {
+      const label = x.label ? x.label(v) : german(v, 2);
+      if (!label) continue;
+      const number = placed(c, label, INK, px(v), xBaseline, "center"), over = number.box[2] - (w - EDGE);
+      xNumbers.push(over > 0 ? placed(c, label, INK, px(v) - over, xBaseline, "center") : number);
+    }
+    const yNumbers = yTicks.map(v => placed(c, yNumber(v), INK, box.left - WORDS.leftOfPlot * scale, py(v) + digits / 2, "right"));
+    const gap = Math.round(WORDS.numberGap * scale);
+    const lines = lineUp(c, plot, x.title, y.title, legend, Math.round(WORDS.topLine * scale),
+                         h - Math.round(WORDS.bottomLine * scale));
+    for (const word of thinned(xNumbers, gap).concat(thinned(yNumbers, gap), lines.words)) drawWord(c, word, plot.words);
+    plot.room = lines.room;
+    plot.whole = lines.whole;
+    return plot;
   };
-  // A text in the corner above the plot, on the right, ending `before` pixels left of the corner.
-  // Returns its width.
-  const corner = (c, plot, text, colour, before) => {
+  // Draws one word more, `text` in `colour`, in the first room left beside the words of `plot`
+  // (lineUp) that holds it, and notes it in `words`; where none does, it is left out. (The room
+  // stays as it was: for one word on a copy of the canvas, what a saved PNG adds.)
+  const addWord = (c, plot, words, text, colour) => {
     c.font = plot.font;
-    c.textAlign = "right";
     c.textBaseline = "alphabetic";
-    c.fillStyle = colour || INK;
-    c.fillText(text, plot.box.right - (before || 0), 12 * plot.scale);
-    return c.measureText(text).width;
+    const width = c.measureText(text).width, room = plot.room.find(line => line.to - line.from >= width);
+    if (room) drawWord(c, placed(c, text, colour, room.align === "left" ? room.from : room.to, room.y, room.align), words);
   };
 
-  Module.plot = {raster, fillBox, drawLine, copyPixels, putRaster, putBack, note, pixel, axes, corner, INK};
+  Module.plot = {raster, fillBox, drawLine, copyPixels, putRaster, putBack, note, pixel, axes, addWord, INK};
 })();

@@ -20,6 +20,7 @@ import program_page_test  # noqa: F401
 import facility_page_test  # noqa: F401
 import stepping_and_links_test  # noqa: F401
 import teaching_tools_test  # noqa: F401
+import graph_words_test  # noqa: F401
 import worksheet_test  # noqa: F401
 import comparison_test  # noqa: F401
 import large_keys_test  # noqa: F401
