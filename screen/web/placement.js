@@ -37,12 +37,15 @@
     const size = deviceSize / ratio;
     return (Number.isInteger(size) ? size : size + 1 / 64) + "px";
   };
+  // Whether the pictures fill the width in the window `whole` (device pixels): decided by the
+  // window alone, so that what the page shows because of it (a hint to turn the device) cannot
+  // change it.
+  const fillsIn = whole => window.innerHeight > window.innerWidth && window.innerWidth < Module.webCanvases[0].width &&
+                           placeIn(0, whole[2], whole[3], false)[2] < FILL_BELOW * whole[2];
   // Each picture's part of the pictures' area `area` and its place [x, y, width, height] in that
-  // part, in device pixels (null for a number with no picture); sets whether they fill the width.
+  // part, in device pixels (null for a number with no picture).
   const arrange = (area, ratio) => {
     const canvases = Module.webCanvases;
-    filling = window.innerHeight > window.innerWidth && window.innerWidth < canvases[0].width &&
-              placeIn(0, area[2], area[3], false)[2] < FILL_BELOW * area[2];
     const areas = Module.webPictureArea ? Module.webPictureArea(area, ratio, pictureSize) : area;
     return canvases.map((canvas, number) => {
       const part = Array.isArray(areas[0]) ? areas[number] : areas;
@@ -57,6 +60,7 @@
     if (!canvases[0]) return;
     const ratio = window.devicePixelRatio || 1;
     const whole = [0, 0, Math.floor(window.innerWidth * ratio), Math.floor(window.innerHeight * ratio)];
+    filling = fillsIn(whole);
     const area = Module.webWindowArea ? Module.webWindowArea(whole, ratio) : whole;
     arrange(area, ratio).forEach((arranged, number) => {
       if (!arranged) return;
