@@ -41,7 +41,7 @@ thread_sanitizer() {
 }
 
 browser() {
-  bash tools/web.sh && (cd tests/web && /usr/bin/python3 browser_test.py ../../build-web ../golden ../../build)
+  bash tools/lint_page.sh && bash tools/web.sh && (cd tests/web && /usr/bin/python3 browser_test.py ../../build-web ../golden ../../build)
 }
 
 passed=0 failed=0 summary=""
