@@ -15,7 +15,8 @@ import traceback
 import engines
 import suite
 import webkit
-# The parts' tests, each module adding its own to suite.TESTS.
+# The parts' tests, each module adding its own to suite.TESTS; the longest first.
+import layout_test  # noqa: F401
 import program_page_test  # noqa: F401
 import facility_page_test  # noqa: F401
 import stepping_and_links_test  # noqa: F401
