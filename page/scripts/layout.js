@@ -76,6 +76,12 @@
     placeMenu();
   };
   more.addEventListener("click", () => showMenu(menu.hidden));
+  // A button chosen in the menu closes it, so that what it opens is seen; but for a button of a
+  // group in it (the steps through the frames), which is pressed again and again.
+  menu.addEventListener("click", event => {
+    const button = event.target.closest("button");
+    if (button && button.parentElement === menu) showMenu(false);
+  });
   // Escape on the menu or its button closes it, and stays theirs; a press elsewhere closes it too,
   // and does what it does there.
   for (const element of [menu, more])

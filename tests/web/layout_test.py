@@ -166,7 +166,8 @@ def the_menu_is_reachable(page, what, touch):
     """Opens the menu "Mehr" where there is one and checks its controls, then closes it."""
     if not page.browser.evaluate("!document.getElementById('more').hidden"):
         return
-    page.click_element("more")
+    if page.browser.evaluate("document.getElementById('more-menu').hidden"):
+        page.click_element("more")
     page.browser.wait_for("!document.getElementById('more-menu').hidden", what=what + ": the menu opened")
     layout = settled_layout(page, what + ", the menu open", touch)
     width, height = layout["window"][:2]
