@@ -52,15 +52,15 @@
     const shown = Array.from(toolbar.children).filter(e => e !== menu && e !== turnHint && e.getClientRects().length);
     return rowsOf(shown) <= MOST_ROWS;
   };
+  // While the menu is open its controls stay where they are (a control moved would lose the
+  // focus, the menu its scrolling); a new size of the window closes it.
   const fitToolbar = () => {
+    if (!menu.hidden) return placeMenu();
     for (const control of controls) if (control.parentNode !== toolbar) more.before(control);
     more.hidden = true;
-    if (!fits()) {
-      more.hidden = false;
-      for (let k = controls.length - 1; k >= 0 && !fits(); k--) menu.prepend(controls[k]);
-    }
-    if (!menu.childElementCount) showMenu(false);
-    placeMenu();
+    if (fits()) return;
+    more.hidden = false;
+    for (let k = controls.length - 1; k >= 0 && !fits(); k--) menu.prepend(controls[k]);
   };
   // The menu under "Mehr", or at the left of the column, within the window.
   const placeMenu = () => {
@@ -71,10 +71,13 @@
                                right: innerWidth - (inColumn() ? toolbar.getBoundingClientRect().left - 4 : button.right) + "px"});
   };
   const showMenu = shown => {
+    if (shown === !menu.hidden) return;
     menu.hidden = !shown;
     more.setAttribute("aria-expanded", String(shown));
-    placeMenu();
+    if (shown) placeMenu();
+    else Module.webPlacePicture();  // the toolbar fitted anew
   };
+  window.addEventListener("resize", () => showMenu(false));
   more.addEventListener("click", () => showMenu(menu.hidden));
   // A button chosen in the menu closes it, so that what it opens is seen; but for a button of a
   // group in it (the steps through the frames), which is pressed again and again.

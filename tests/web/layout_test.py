@@ -162,6 +162,18 @@ def middle(box):
     return (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
 
 
+def element_box(element):
+    return "(r => [r.left, r.top, r.right, r.bottom])(%s.getBoundingClientRect())" % element
+
+
+MENU_SCROLLED = """[...document.querySelectorAll('#more-menu button, #more-menu input, #more-menu select')]
+  .filter(e => e.getClientRects().length).map(e => {
+    e.scrollIntoView({block: 'nearest'});
+    const r = e.getBoundingClientRect();
+    return [e.id || e.getAttribute('aria-label'), [r.left, r.top, r.right, r.bottom]];
+  })"""
+
+
 def the_menu_is_reachable(page, what, touch):
     """Opens the menu "Mehr" where there is one and checks its controls, then closes it."""
     if not page.browser.evaluate("!document.getElementById('more').hidden"):
@@ -169,10 +181,16 @@ def the_menu_is_reachable(page, what, touch):
     if page.browser.evaluate("document.getElementById('more-menu').hidden"):
         page.click_element("more")
     page.browser.wait_for("!document.getElementById('more-menu').hidden", what=what + ": the menu opened")
-    layout = settled_layout(page, what + ", the menu open", touch)
-    width, height = layout["window"][:2]
-    assert layout["menu"] and inside(layout["menu"], width, height), (what, "the menu", layout["menu"])
-    assert any(c[1] for c in layout["controls"]), (what, "the menu is empty")
+    width, height = page.browser.evaluate("[innerWidth, innerHeight]")
+    menu = page.browser.evaluate(element_box("document.getElementById('more-menu')"))
+    assert inside(menu, width, height), (what, "the menu", menu)
+    # Each of its controls where it lies once the menu is scrolled to it (the menu scrolls where
+    # the window is lower than it).
+    reached = page.browser.evaluate(MENU_SCROLLED)
+    assert reached, (what, "the menu is empty")
+    for name, box in reached:
+        assert inside(box, width, height) and inside(box, *menu[2:]) and box[1] >= menu[1] - 0.1, \
+            (what, "the control %s in the menu cannot be reached" % name, box, menu)
     page.click_element("more")
     page.browser.wait_for("document.getElementById('more-menu').hidden", what=what + ": the menu closed")
 
@@ -216,8 +234,8 @@ def lays_out_every_combination(engine_screens, touch_of):
                     if dialog:
                         page.browser.wait_for("!document.getElementById('%s').hidden" % dialog, what=what + ": the dialog")
                     layout = settled_layout(page, what, touch)
-                    the_menu_is_reachable(page, what, touch)
-                    if not dialog:
+                    if not dialog:  # (a dialog covers the page, the menu's button too)
+                        the_menu_is_reachable(page, what, touch)
                         wall_clicks_reach_their_picture(page, layout, what)
                     if (width, height) in TURNED:  # turned on the same page, and back
                         for turned in (TURNED[(width, height)], (width, height)):
