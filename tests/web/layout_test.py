@@ -189,7 +189,8 @@ def the_menu_is_reachable(page, what, touch):
     reached = page.browser.evaluate(MENU_SCROLLED)
     assert reached, (what, "the menu is empty")
     for name, box in reached:
-        assert inside(box, width, height) and inside(box, *menu[2:]) and box[1] >= menu[1] - 0.1, \
+        # (within the menu's border, which scrolling to a control may overlap by a pixel)
+        assert inside(box, width, height) and box[1] >= menu[1] - 2 and box[2] <= menu[2] + 2 and box[3] <= menu[3] + 2, \
             (what, "the control %s in the menu cannot be reached" % name, box, menu)
     page.click_element("more")
     page.browser.wait_for("document.getElementById('more-menu').hidden", what=what + ": the menu closed")
