@@ -174,7 +174,7 @@ MENU_SCROLLED = """[...document.querySelectorAll('#more-menu button, #more-menu 
   })"""
 
 
-def the_menu_is_reachable(page, what, touch):
+def the_menu_is_reachable(page, what):
     """Opens the menu "Mehr" where there is one and checks its controls, then closes it."""
     if not page.browser.evaluate("!document.getElementById('more').hidden"):
         return
@@ -236,7 +236,7 @@ def lays_out_every_combination(engine_screens, touch_of):
                         page.browser.wait_for("!document.getElementById('%s').hidden" % dialog, what=what + ": the dialog")
                     layout = settled_layout(page, what, touch)
                     if not dialog:  # (a dialog covers the page, the menu's button too)
-                        the_menu_is_reachable(page, what, touch)
+                        the_menu_is_reachable(page, what)
                         wall_clicks_reach_their_picture(page, layout, what)
                     if (width, height) in TURNED:  # turned on the same page, and back
                         for turned in (TURNED[(width, height)], (width, height)):
