@@ -11,7 +11,7 @@
   const keptFrames = Module.keptFrames;
   const STYLE = `
     #comparison-end { font: inherit; }`;
-  document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
+  Module.page.addStyle(STYLE);
   const button = document.getElementById("comparison"), select = document.getElementById("comparison-end");
   const choice = document.getElementById("comparison-choice");  // shown with the second picture: the toolbar stays short without
 
@@ -69,7 +69,7 @@
       for (const picture of both()) Module._stepGoOnAfresh(picture);
     }
   };
-  (Module.webOnPictureAdded = Module.webOnPictureAdded || []).push((number, canvas) => {
+  Module.page.on("webOnPictureAdded", (number, canvas) => {
     if (number === 0) return;
     canvas.id = "canvas-2";
     canvas.setAttribute("aria-label", "Vergleich: Simulation der Schallausbreitung, Schallempfänger " +
@@ -90,7 +90,7 @@
   const startSoon = () => {
     if (wanted && second === null && Module._pageBetweenFrames(0) && (inFrameWait || Module.webTimeStandsStill())) start();
   };
-  (Module.webOnWait = Module.webOnWait || []).push(() => {
+  Module.page.on("webOnWait", () => {
     const frame = Module._stepFrameNewest(0);
     inFrameWait = frame !== frameAtLastWait;
     frameAtLastWait = frame;
@@ -98,7 +98,7 @@
   });
   // A fresh start of the program ("Neu starten"): the second picture comes again once the first
   // has played its link.
-  (Module.webOnEnd = Module.webOnEnd || []).push(ended => {
+  Module.page.on("webOnEnd", ended => {
     if (!ended) stop();
   });
 

@@ -64,7 +64,7 @@
       const cells = [frame.number];
       for (const run of runs) {
         const f = run === keptFrames ? frame : run.read(frame.number);
-        for (let i = 0; i <= lastIndex; i++) cells.push(f && i <= f.lastIndex ? keptFrames.german(f.u[i], 4) : "");
+        for (let i = 0; i <= lastIndex; i++) cells.push(f && i <= f.lastIndex ? Module.page.german(f.u[i], 4) : "");
       }
       lines.push(cells.join(";"));
     }

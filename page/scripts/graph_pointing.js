@@ -14,7 +14,7 @@
     #graphs canvas { touch-action: pan-y; }
     #graphs canvas:focus-visible { outline: 3px solid #ffd24a; outline-offset: 1px; }
     #second-particle { width: 4em; font: inherit; }`;
-  document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
+  Module.page.addStyle(STYLE);
   const HELP = "Zeigen: Wert ablesen. Klicken oder Eingabetaste: Punkt wählen; zwei Punkte zeigen ihren Abstand. " +
                "Pfeiltasten: Zeiger bewegen, Escape: Punkte löschen.";
 

@@ -8,11 +8,10 @@
 (() => {
   "use strict";
   const keptFrames = Module.keptFrames;
-  // (No destructuring: Emscripten's minifier drops it.)
   const plots = Module.plot, raster = plots.raster, fillBox = plots.fillBox, drawLine = plots.drawLine;
   const copyPixels = plots.copyPixels, putRaster = plots.putRaster, pixel = plots.pixel, axes = plots.axes;
   const putBack = plots.putBack, note = plots.note;
-  const addWord = plots.addWord, INK = plots.INK, german = keptFrames.german;
+  const addWord = plots.addWord, INK = plots.INK, german = Module.page.german;
   const SERIES_FRAMES = 300;  // the time graph shows this many frames
   const TRACE_FRAMES = 100;   // the position-time picture: more than a pulse's way to the wall and back
   const CURVE = "#b00000", MARKED = "#0030e0", CURSOR = "#008800", RAREFIED = "#0060d0";

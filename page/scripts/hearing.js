@@ -36,7 +36,7 @@
   const STYLE = `
     #hearing-volume { width: 6em; vertical-align: middle; }
     #hearing-state { color: #ccc; }`;
-  document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
+  Module.page.addStyle(STYLE);
   const button = document.getElementById("hearing"), controls = document.getElementById("hearing-controls");
   const volume = document.getElementById("hearing-volume"), state = document.getElementById("hearing-state");
   volume.value = String(VOLUME);
@@ -145,7 +145,7 @@
       toneEars[e].gain.setTargetAtTime(loudness, context.currentTime, FOLLOW_S);
     });
   };
-  (Module.webOnPicture = Module.webOnPicture || []).push(followLoudness);
+  Module.page.on("webOnPicture", followLoudness);
 
   // Notes the speed and the frames' rate, lets the tone follow (it stops where time stands), and
   // schedules the waveform from where it was scheduled on, up to the lead ahead of the audio clock.
@@ -247,7 +247,7 @@
   document.addEventListener("visibilitychange", () => {
     if (output) output.gain.setTargetAtTime(wanted && !document.hidden ? gainOfVolume() : 0, context.currentTime, FADE_S);
   });
-  (Module.webOnEnd = Module.webOnEnd || []).push((end, number) => {
+  Module.page.on("webOnEnd", (end, number) => {
     if (number === 0) ended = end;
   });
 

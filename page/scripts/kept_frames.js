@@ -109,15 +109,13 @@
     // the next animation frame. (Read while the picture is on the page: a second picture that left
     // has no program to ask.)
     let pictureFrame = 0;
-    (Module.webOnPicture = Module.webOnPicture || []).push(() => {
+    Module.page.on("webOnPicture", () => {
       if (Module.webCanvases[picture]) pictureFrame = Module._stepFrameShown(picture);
     });
     const onCanvas = () => Module.webPicturePending() ? pictureFrame : Module._stepFrameShown(picture);
     return {read, receiver, at, between, forgetBefore, renewed, onCanvas};
   };
 
-  // A number as German text: a decimal comma, at most `digits` decimals.
-  const german = (value, digits) => String(Number(value.toFixed(digits))).replace(".", ",");
   // The program's number of the barrier that links name `name` ("ohne", "membran", "wand"), -1 for none.
   const barrierNumber = name => {
     const end = words().ends.find(word => word.name === name);
@@ -128,7 +126,7 @@
   // ends' and the sources' German labels by the names the frames give them (no drive: "").
   // The pictures' kept frames, made when first asked for, each with the words shared by all.
   const pictures = [];
-  const shared = {densities, german, barrierNumber,
+  const shared = {densities, barrierNumber,
                   get ENDS() { return words().ends; },
                   get BARRIERS() { return words().barriers; },
                   get DRIVES() { return words().drives; },

@@ -12,7 +12,7 @@
 
 (() => {
   "use strict";
-  const FINGER = 44;  // CSS pixels: the least size of a key, as the platforms' guidelines ask
+  const FINGER = Module.page.FINGER;  // the least size of a key
   const GAP = 8;      // CSS pixels between the keys, and between them and the pictures
   const FONTS = [15, 13, 11, 10];  // the keys' text sizes to try, largest first, where room is short
   // The picture's row, in its order and groups (view/panel.h numbers its buttons so): each key's
@@ -39,7 +39,7 @@
     #large-keys button.held { border-style: inset; background: #a8a8a8; }
     #large-keys button.info { border-radius: 50%; font-weight: bold; }
     #large-keys :focus-visible { outline: 3px solid #ffd24a; outline-offset: 1px; }`;
-  document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
+  Module.page.addStyle(STYLE);
   const keys = document.createElement("div");
   keys.id = "large-keys";
   keys.setAttribute("role", "group");
@@ -54,7 +54,7 @@
     box.className = "group";
     box.setAttribute("role", "group");
     box.setAttribute("aria-label", group.name);
-    for (const words of group.keys) {  // (Emscripten's minifier breaks a destructuring for-of.)
+    for (const words of group.keys) {
       const key = document.createElement("button");
       key.type = "button";
       key.innerHTML = words[0];
@@ -75,8 +75,8 @@
     return [(HEAP32[band] + HEAP32[band + 2]) >> 1, (HEAP32[band + 1] + HEAP32[band + 3]) >> 1];
   };
   const press = (key, buttons, tap) => {
-    const [x, y] = middleOf(key);
-    Module.webPointAtPixel(0, x, y, buttons, tap);
+    const middle = middleOf(key);
+    Module.webPointAtPixel(0, middle[0], middle[1], buttons, tap);
   };
   let heldKey = null;
   const release = () => {
@@ -134,7 +134,7 @@
   window.addEventListener("pointerdown", event => {
     if (event.pointerType === "touch" && !touched && touchedInFrame < 0) touchedInFrame = Module._stepFrameNewest(0);
   }, true);
-  (Module.webOnWait = Module.webOnWait || []).push(() => {
+  Module.page.on("webOnWait", () => {
     if (touched || touchedInFrame < 0 || Module._stepFrameNewest(0) === touchedInFrame) return;
     touched = true;
     Module.webPlacePicture();

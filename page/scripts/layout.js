@@ -67,7 +67,7 @@
     if (menu.hidden) return;
     const button = more.getBoundingClientRect();
     const top = inColumn() ? Math.max(MENU_MARGIN, button.bottom - menu.offsetHeight) : button.bottom + 4;
-    Object.assign(menu.style, {top: top + "px", maxHeight: Math.max(innerHeight - top - MENU_MARGIN, 44) + "px",
+    Object.assign(menu.style, {top: top + "px", maxHeight: Math.max(innerHeight - top - MENU_MARGIN, Module.page.FINGER) + "px",
                                right: innerWidth - (inColumn() ? toolbar.getBoundingClientRect().left - 4 : button.right) + "px"});
   };
   const showMenu = shown => {

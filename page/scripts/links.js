@@ -22,9 +22,7 @@
   };
   window.addEventListener("hashchange", () => location.reload());
 
-  const style = document.createElement("style");
-  style.textContent = STYLE;
-  document.head.appendChild(style);
+  Module.page.addStyle(STYLE);
   const copyButton = document.getElementById("copy-link");
   const byHand = document.getElementById("link-by-hand");
   const field = document.getElementById("link-field");
@@ -67,14 +65,14 @@
     note.textContent = notes ? "Zum Link: " + notes : "";
     note.title = note.textContent;
   };
-  (Module.webOnWait = Module.webOnWait || []).push(() => {
+  Module.page.on("webOnWait", () => {
     if (standAt === -1) started();  // the first wait of a start: the link has been read and played
     if (standAt > 0 && Module._stepFrameNewest(0) >= standAt) {
       standAt = 0;
       Module.stepping.standStill(true);
     }
   });
-  (Module.webOnEnd = Module.webOnEnd || []).push(ended => {
+  Module.page.on("webOnEnd", ended => {
     if (!ended) standAt = -1;
   });
   standAt = -1;

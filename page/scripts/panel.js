@@ -29,12 +29,8 @@
     #graphs figcaption { display: flex; gap: 6px; justify-content: space-between; align-items: flex-start;
                          box-sizing: border-box; padding-top: 2px; overflow: hidden; line-height: ${LINE_HEIGHT}; }
     #graphs figcaption button { padding: 0 6px; line-height: ${LINE_HEIGHT}; flex: none; }`;
-  const element = (tag, properties, parent) => {
-    const made = Object.assign(document.createElement(tag), properties);
-    if (parent) parent.appendChild(made);
-    return made;
-  };
-  element("style", {textContent: STYLE}, document.head);
+  const element = Module.page.element;
+  Module.page.addStyle(STYLE);
   const toolbar = document.getElementById("toolbar"), button = document.getElementById("graphs-button");
   const panel = element("section", {id: "graphs", hidden: true});
   panel.setAttribute("aria-label", "Diagramme");
@@ -155,11 +151,11 @@
     checkRequest = 0;
     if (!Module.webPicturePending()) drawIfChanged(Module._stepFrameShown(0));
   };
-  (Module.webOnPicture = Module.webOnPicture || []).push(() => {
+  Module.page.on("webOnPicture", () => {
     drawIfChanged(Module._stepFrameShown(0), true);
     pictureAt = performance.now();
   });
-  (Module.webOnWait = Module.webOnWait || []).push(() => {
+  Module.page.on("webOnWait", () => {
     if (!Module.webPicturePending()) drawIfChanged(Module._stepFrameShown(0));
   });
   // After an input on the toolbar (time may stand still now) or on the panel (the graphs' marks may

@@ -5,7 +5,7 @@
 
 (() => {
   "use strict";
-  const german = Module.keptFrames.german;
+  const german = Module.page.german;
 
   // -- Rasters: the pixels of a plot's box (and MARK_EDGE CSS pixels around it), in device pixels,
   // drawn here and put on the canvas at once, only the part that changed: a canvas call costs far

@@ -23,7 +23,7 @@
     "nicht öffnen. Legen Sie die Datei auf die Lernplattform oder einen Webserver und öffnen Sie sie von dort: Dann " +
     "zeigt „QR-Code“ einen Link, den die Geräte der Klasse öffnen können.";
 
-  document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
+  Module.page.addStyle(STYLE);
   document.body.insertAdjacentHTML("beforeend",
     '<div id="qr-dialog" role="dialog" aria-modal="true" aria-label="QR-Code zum Gezeigten" hidden>' +
     '<canvas id="qr-code" aria-hidden="true"></canvas><div id="qr-link"></div><p id="qr-file" hidden></p>' +

@@ -15,7 +15,7 @@
   const STYLE = `
     .for-screen-readers { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0);
                           white-space: nowrap; }`;
-  document.head.appendChild(Object.assign(document.createElement("style"), {textContent: STYLE}));
+  Module.page.addStyle(STYLE);
   const hidden = id => {
     const text = Object.assign(document.createElement("p"), {id, className: "for-screen-readers"});
     document.body.appendChild(text);
@@ -61,7 +61,7 @@
     const last = frame.lastIndex;
     let largest = 1;
     for (let i = 1; i < last; i++) if (Math.abs(frame.u[i]) > Math.abs(frame.u[largest])) largest = i;
-    const way = v => keptFrames.german(Math.abs(v), 1) + " Pixel nach " + (v < 0 ? "links" : "rechts");
+    const way = v => Module.page.german(Math.abs(v), 1) + " Pixel nach " + (v < 0 ? "links" : "rechts");
     const marked = frame.u[frame.marked];
     return "Bild " + frame.number + ". Schallquelle links, die Teilchen 1 bis " + (last - 1) + " in einer Reihe, " +
       "Schallempfänger rechts: " + keptFrames.BARRIERS[frame.barrier] + ". Anregung: " + keptFrames.DRIVES[frame.drive] + ". " +
@@ -123,8 +123,8 @@
     saidAt = performance.now();
   };
 
-  (Module.webOnPicture = Module.webOnPicture || []).push(() => watchSoon());
-  (Module.webOnWait = Module.webOnWait || []).push(() => watchSoon());
+  Module.page.on("webOnPicture", () => watchSoon());
+  Module.page.on("webOnWait", () => watchSoon());
   for (const type of ["click", "input", "keydown"])
     document.getElementById("toolbar").addEventListener(type, () => {  // after the control's own handler
       noteStanding();

@@ -5,7 +5,7 @@
 (() => {
   "use strict";
   const toolbar = document.getElementById("toolbar"), turnHint = document.getElementById("turn-hint");
-  (Module.webOnPlaced = Module.webOnPlaced || []).push(filling => {
+  Module.page.on("webOnPlaced", filling => {
     turnHint.hidden = !filling;
   });
 
@@ -72,14 +72,14 @@
   fullScreenButton.addEventListener("click", toggleFullScreen);
 
   // The first picture has the keyboard from the start.
-  (Module.webOnPictureAdded = Module.webOnPictureAdded || []).push(number => {
+  Module.page.on("webOnPictureAdded", number => {
     if (number === 0) Module.webCanvas.focus({preventScroll: true});
   });
 
   // -- The end: the last picture greyed, and for the first picture "Programm beendet." and "Neu
   // starten" (a further picture that ended stays so until it leaves).
   const ended = document.getElementById("ended");
-  (Module.webOnEnd = Module.webOnEnd || []).push((end, number) => {
+  Module.page.on("webOnEnd", (end, number) => {
     if (!end) return;
     Module.webCanvases[number].classList.add("ended");
     if (number !== 0) return;

@@ -18,9 +18,7 @@
   const FREEZE_TITLE = "Die Zeit anhalten und Bild für Bild durchgehen";
   const GO_ON_TITLE = "Vom gezeigten Bild an weiterlaufen lassen";
 
-  const style = document.createElement("style");
-  style.textContent = STYLE;
-  document.head.appendChild(style);
+  Module.page.addStyle(STYLE);
   const toolbar = document.getElementById("toolbar");
   const frameNumber = document.getElementById("frame-number");
   const freezeButton = document.getElementById("freeze");
@@ -68,7 +66,7 @@
 
   freezeButton.addEventListener("click", () => standStill(!frozen));
   const buttons = {oldest: STEP_KEYS.Home, back: STEP_KEYS.ArrowLeft, forward: STEP_KEYS.ArrowRight, newest: STEP_KEYS.End};
-  for (const id of Object.keys(buttons))  // (Emscripten's minifier breaks a destructuring for-of)
+  for (const id of Object.keys(buttons))
     document.getElementById(id).addEventListener("click", () => showFrame(buttons[id]()));
   timeline.addEventListener("input", () => showFrame(Number(timeline.value)));
   toolbar.addEventListener("keydown", event => {
@@ -76,7 +74,7 @@
     event.preventDefault();
     showFrame(STEP_KEYS[event.key]());
   });
-  (Module.webOnWait = Module.webOnWait || []).push(() => {
+  Module.page.on("webOnWait", () => {
     if (performance.now() - frameNumberShownAt >= FRAME_NUMBER_EVERY_MS) showFrameNumber();
   });
   // For the page's links (links.js) and the graphs (graph_pointing.js): `show` stands still at a frame.
@@ -84,7 +82,7 @@
     standStill(true);
     showFrame(number);
   }};
-  (Module.webOnEnd = Module.webOnEnd || []).push((ended, picture) => {
+  Module.page.on("webOnEnd", (ended, picture) => {
     if (picture !== 0) return;
     freezeButton.disabled = ended;
     if (ended) showFrameNumber();

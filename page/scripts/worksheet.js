@@ -36,7 +36,7 @@
     #worksheet-note:empty { display: none; }
     #worksheet-dialog :focus-visible { outline: 3px solid #ffd24a; outline-offset: 1px; }
     @media (pointer: coarse) {  /* a finger's size on touch screens */
-      #worksheet-controls button, #worksheet-controls input { min-width: 44px; min-height: 44px; }
+      #worksheet-controls button, #worksheet-controls input { min-width: var(--finger); min-height: var(--finger); }
     }
     #worksheet-sheet { box-sizing: border-box; display: flex; flex-direction: column; width: 210mm; height: 297mm;
                        margin: 16px auto; padding: ${PAGE_MARGIN}; overflow: hidden; background: #fff; color: #000;
@@ -67,12 +67,8 @@
     #worksheet-controls { display: none; }
     #worksheet-sheet { width: auto; height: 272mm; margin: 0; padding: 0; }`;
 
-  const element = (tag, properties, parent) => {
-    const made = Object.assign(document.createElement(tag), properties);
-    if (parent) parent.appendChild(made);
-    return made;
-  };
-  element("style", {textContent: STYLE}, document.head);
+  const element = Module.page.element;
+  Module.page.addStyle(STYLE);
   const printStyle = element("style", {media: "print", textContent: PRINT_STYLE}, document.head);
   printStyle.disabled = true;
 

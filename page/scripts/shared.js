@@ -1,0 +1,32 @@
+// What the page's scripts share, in one home (Module.page): listening to the program's events,
+// numbers as German text, making elements, the page's one style sheet and the least size of a
+// control for a finger. Runs first of the page's scripts, before the facility's, which make the
+// lists of events that are not made here yet.
+
+(() => {
+  "use strict";
+  const FINGER = 44;  // CSS pixels: the least size of a control for a finger, as the platforms' guidelines ask
+  document.documentElement.style.setProperty("--finger", FINGER + "px");
+  const sheet = document.head.appendChild(document.createElement("style"));
+
+  Module.page = {
+    FINGER,
+    // Calls `hook` on each of the program's events `event` ("webOnWait", "webOnPicture",
+    // "webOnEnd", "webOnPictureAdded", "webOnPlaced": screen/web/start.js says when each comes).
+    on: (event, hook) => {
+      (Module[event] = Module[event] || []).push(hook);
+    },
+    // A number as German text: a decimal comma, at most `digits` decimals.
+    german: (value, digits) => String(Number(value.toFixed(digits))).replace(".", ","),
+    // A new element `tag` with the given properties, put last into `parent` if there is one.
+    element: (tag, properties, parent) => {
+      const made = Object.assign(document.createElement(tag), properties);
+      if (parent) parent.appendChild(made);
+      return made;
+    },
+    // Adds a tool's rules to the page's style sheet, after those of page.html and the tools before.
+    addStyle: rules => {
+      sheet.textContent += rules;
+    },
+  };
+})();
