@@ -30,6 +30,13 @@ module.exports = [
       "prefer-const": "error",
       eqeqeq: "error",
       "no-unused-vars": ["error", {caughtErrors: "none"}],  // a catch may name what it ignores
+      // Emscripten's minifier, which the scripts go through with the program, drops a declaration
+      // that destructures (const {x, y} = p; const [a, b] = [1, 2]) and breaks one in a for-of
+      // head; it keeps destructuring parameters and assignments.
+      "no-restricted-syntax": ["error", {
+        selector: "VariableDeclarator[id.type=/Pattern$/]",
+        message: "Emscripten's minifier drops a destructuring declaration: name each value, or destructure a parameter.",
+      }],
     },
   },
 ];

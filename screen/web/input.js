@@ -33,7 +33,6 @@
     setActive(true);
     const setup = Module.webSetup;
     let leaveAlone = false;
-    // (Emscripten's minifier breaks a destructuring for-of.)
     for (const target of Module.webKeyTargets ? Module.webKeyTargets(focused, event.key) : [[focused, event.key]]) {
       stringToUTF8(target[1], setup.keyName, setup.keySize);
       if (Module._webKeyDown(target[0], setup.keyName) && target[0] === focused) leaveAlone = true;
@@ -55,7 +54,7 @@
     Module.webWake();
   };
   const report = (number, event, buttons, tap) => {
-    const [x, y] = Module.webCanvasPoint(number, event.clientX, event.clientY);
+    const onCanvas = Module.webCanvasPoint(number, event.clientX, event.clientY), x = onCanvas[0], y = onCanvas[1];
     let point = null;
     if (buttons) {
       const at = Module._webPicturePoint(number, x, y);

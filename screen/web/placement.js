@@ -65,7 +65,7 @@
     arrange(area, ratio).forEach((arranged, number) => {
       if (!arranged) return;
       const canvas = canvases[number], part = arranged[0];
-      const [x, y, width, height] = arranged[1];
+      const spot = arranged[1], x = spot[0], y = spot[1], width = spot[2], height = spot[3];
       corners[number] = [Math.max(part[0], onWholeCssPixel(part[0] + x, ratio)),
                          Math.max(part[1], onWholeCssPixel(part[1] + (filling ? 0 : y), ratio))];
       const style = canvas.style;
