@@ -6,16 +6,35 @@
 // kept so far at once (pageAddPicture in page/page_main.cpp). Where the pictures stand is the
 // layout's (layout.js). Runs before the program starts; the other tools reach the second picture
 // through Module.comparison.
+
+/**
+ * A picture that runs with the others: its number and its kept frames.
+ * @typedef {object} ComparisonPicture
+ * @property {number} number
+ * @property {KeptFrames} keptFrames
+ */
+/**
+ * The comparison for the other tools (Module.comparison).
+ * @typedef {object} Comparison
+ * @property {() => ComparisonPicture[]} pictures  the pictures that run together, the first first
+ * @property {() => ComparisonPicture | null} second  the second, while it is on the page
+ * @property {() => number} end  the end chosen for the second (-1 while it is not asked for)
+ * @property {(end: number) => void} open  shows the second with the end `end` (none below 0)
+ */
+
 (() => {
   "use strict";
   const keptFrames = Module.keptFrames;
   const STYLE = `
     #comparison-end { font: inherit; }`;
   Module.page.addStyle(STYLE);
-  const button = document.getElementById("comparison"), select = document.getElementById("comparison-end");
-  const choice = document.getElementById("comparison-choice");  // shown with the second picture: the toolbar stays short without
+  const button = /** @type {HTMLButtonElement} */ (document.getElementById("comparison")),
+        select = /** @type {HTMLSelectElement} */ (document.getElementById("comparison-end"));
+  // Shown with the second picture: the toolbar stays short without.
+  const choice = /** @type {HTMLLabelElement} */ (document.getElementById("comparison-choice"));
 
   let wanted = false;     // the second picture is asked for
+  /** @type {number | null} */
   let second = null;      // its number, while it is on the page
   let chosen = false;     // the end to compare with was chosen in the toolbar or by a link
 
@@ -39,7 +58,8 @@
   // pause, or a key on the info screen, reaches both: else one would go on while the other
   // waits). The other picture then gets the stand-in key for such a key, so that both take a key
   // in the same frame. A press that stays, stays until every button is up again.
-  const both = () => [0, second];
+  // (Asked for only while the second is on the page.)
+  const both = () => [0, /** @type {number} */ (second)];
   Module.webKeyTargets = (focused, key) => {
     if (second === null) return [[focused, key]];
     const stays = key.length === 1 && Module._pageBetweenFrames(focused) && Module._pageChoosesEndByKey(key.charCodeAt(0));
@@ -69,12 +89,13 @@
       for (const picture of both()) Module._stepGoOnAfresh(picture);
     }
   };
-  Module.page.on("webOnPictureAdded", (number, canvas) => {
+  Module.page.on("webOnPictureAdded", (/** @type {number} */ number, /** @type {HTMLCanvasElement} */ canvas) => {
     if (number === 0) return;
     canvas.id = "canvas-2";
     canvas.setAttribute("aria-label", "Vergleich: Simulation der Schallausbreitung, Schallempfänger " +
                         keptFrames.BARRIERS[select.value]);
-    canvas.setAttribute("aria-describedby", Module.webCanvas.getAttribute("aria-describedby"));  // both pictures in words
+    canvas.setAttribute("aria-describedby",  // both pictures in words (the first's, by the screen reader)
+                        /** @type {string} */ (Module.webCanvas.getAttribute("aria-describedby")));
   });
   const stop = () => {
     if (second === null) return;
@@ -98,10 +119,11 @@
   });
   // A fresh start of the program ("Neu starten"): the second picture comes again once the first
   // has played its link.
-  Module.page.on("webOnEnd", ended => {
+  Module.page.on("webOnEnd", (/** @type {boolean} */ ended) => {
     if (!ended) stop();
   });
 
+  /** @param {boolean} now */
   const show = now => {
     wanted = now;
     button.setAttribute("aria-pressed", String(now));
@@ -125,6 +147,7 @@
   // For the other tools: the pictures that run together, the first first, each as its number and
   // its kept frames; the second, while it is on the page (else null); the end chosen for it (-1
   // while it is not asked for), for links; and `open`, which shows it with the end a link asks for.
+  /** @type {(number: number) => ComparisonPicture} */
   const pictureOf = number => ({number, keptFrames: Module.keptFramesOf(number)});
   Module.comparison = {
     pictures: () => (second === null ? [0] : both()).map(pictureOf),
@@ -133,7 +156,7 @@
     open: end => {
       if (end < 0) return;
       fillChoices();
-      select.value = keptFrames.ENDS.find(word => word.number === end).name;
+      select.value = /** @type {KeptFrames["ENDS"][number]} */ (keptFrames.ENDS.find(word => word.number === end)).name;
       chosen = true;
       stop();
       show(true);
