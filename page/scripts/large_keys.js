@@ -10,6 +10,13 @@
 // the pictures, else beside them, else at the top of the toolbar's column at the side (a phone on
 // its side), as the page's layout places them (layout.js). Runs before the program starts.
 
+/**
+ * The large keys for the links (Module.largeKeys).
+ * @typedef {object} LargeKeys
+ * @property {() => number} chosen  the choice made: 1 shown, 0 hidden, -1 none
+ * @property {(choice: number) => void} choose  makes a choice, as a link does
+ */
+
 (() => {
   "use strict";
   const FINGER = Module.page.FINGER;  // the least size of a key
@@ -59,25 +66,28 @@
       key.type = "button";
       key.innerHTML = words[0];
       key.setAttribute("aria-label", words[1]);
-      key.dataset.entry = entry++;
+      key.dataset.entry = String(entry++);
       if (group.name === "Information") key.className = "info";
       box.appendChild(key);
     }
     keys.appendChild(box);
   }
-  document.getElementById("toolbar").after(keys);
+  /** @type {HTMLElement} */ (document.getElementById("toolbar")).after(keys);
 
   // -- A press on a key: the left button held in the middle of its button of the first picture,
   // from the finger's touching down (a tap, which the program sees even when it is over before the
   // next frame) until it lifts or leaves the key. Enter or Space on a key is a tap.
+  /** @type {(key: HTMLElement) => [number, number]} */
   const middleOf = key => {
     const band = Module._pageButtonBand(Number(key.dataset.entry)) >> 2;
     return [(HEAP32[band] + HEAP32[band + 2]) >> 1, (HEAP32[band + 1] + HEAP32[band + 3]) >> 1];
   };
+  /** @type {(key: HTMLElement, buttons: number, tap: number) => void} */
   const press = (key, buttons, tap) => {
     const middle = middleOf(key);
     Module.webPointAtPixel(0, middle[0], middle[1], buttons, tap);
   };
+  /** @type {HTMLButtonElement | null} */
   let heldKey = null;
   const release = () => {
     if (!heldKey) return;
@@ -85,6 +95,7 @@
     press(heldKey, 0, 0);
     heldKey = null;
   };
+  /** @type {(key: Element, event: PointerEvent) => boolean} */
   const outside = (key, event) => {
     const box = key.getBoundingClientRect();
     return event.clientX < box.left || event.clientX >= box.right || event.clientY < box.top || event.clientY >= box.bottom;
@@ -113,17 +124,17 @@
   keys.addEventListener("keydown", event => {
     if (!Module.pageButtonKeys.includes(event.key)) return;
     event.stopPropagation();
-    if ((event.key === "Enter" || event.key === " ") && event.target.dataset.entry !== undefined) {
+    if ((event.key === "Enter" || event.key === " ") && /** @type {HTMLElement} */ (event.target).dataset.entry !== undefined) {
       event.preventDefault();  // no click as well
       if (event.repeat) return;
-      press(event.target, 1, 1);
-      press(event.target, 0, 0);
+      press(/** @type {HTMLElement} */ (event.target), 1, 1);
+      press(/** @type {HTMLElement} */ (event.target), 0, 0);
     }
   });
 
   // -- When the keys are shown: as the teacher or the link chose, else on a touch screen while the
   // picture's smallest button is below a finger's size.
-  const toggle = document.getElementById("large-keys-button");
+  const toggle = /** @type {HTMLButtonElement} */ (document.getElementById("large-keys-button"));
   let chosen = -1;  // 1 shown, 0 hidden, -1 as the screen asks
   const coarse = matchMedia("(pointer: coarse)");
   let touched = false;  // a finger touched the page
@@ -141,6 +152,7 @@
   });
   let smallestSide = 0;  // the shortest side of the picture's buttons, in picture pixels
   // The picture's size decides only on a touch screen where nobody chose: `size()` gives it.
+  /** @type {(size: () => Size, ratio: number) => boolean} */
   const wanted = (size, ratio) => {
     if (chosen >= 0) return chosen === 1;
     if (!coarse.matches && !touched) return false;
@@ -158,6 +170,7 @@
 
   // -- Where the keys go: their region of the page's layout (layout.js), which measures them at a
   // width and a text size.
+  /** @type {(width: number, font: number) => number} */
   const heightAt = (width, font) => {  // in CSS pixels
     keys.style.width = width + "px";
     keys.style.fontSize = font + "px";
@@ -166,7 +179,7 @@
   const widestKey = () => Math.max(...Array.from(keys.querySelectorAll("button"), key => Math.ceil(key.getBoundingClientRect().width)));
   Module.layout.declare("keys", {
     element: keys, gap: GAP, fonts: FONTS, heightAt, widestKey,
-    shown: (size, ratio) => {
+    shown: (/** @type {() => Size} */ size, /** @type {number} */ ratio) => {
       const shown = wanted(size, ratio);
       toggle.setAttribute("aria-pressed", String(shown));
       forPicture.hidden = !(Module.comparison && Module.comparison.second());
