@@ -13,6 +13,25 @@
 // scheduled every TICK_MS a little ahead of the audio clock. Runs before the program starts,
 // after the comparison.
 
+/**
+ * "Hören" for the links and the tests (Module.hearing).
+ * @typedef {object} Hearing
+ * @property {() => boolean} on  whether it is on
+ * @property {(now: boolean, inGesture: boolean) => void} choose  switches it on or off
+ * @property {() => AudioContext | null} context  the audio graph (null before the first sound)
+ * @property {() => GainNode | null} output  its output, the volume (null before the first sound)
+ */
+/**
+ * How the real pitch's reading goes on at a tick: the newest frame, the frames' rate and the
+ * rate asked for (frames a second), after silence (`fresh`), not fading out (`sounding`).
+ * @typedef {object} HearingReading
+ * @property {number} newest
+ * @property {number} frameRate
+ * @property {number} framesPerSecond
+ * @property {boolean} fresh
+ * @property {number | boolean} sounding
+ */
+
 (() => {
   "use strict";
   const REAL_PITCH_MS = 4;  // up to this frame delay the displacement is the waveform
@@ -37,8 +56,10 @@
     #hearing-volume { width: 6em; vertical-align: middle; }
     #hearing-state { color: #ccc; }`;
   Module.page.addStyle(STYLE);
-  const button = document.getElementById("hearing"), controls = document.getElementById("hearing-controls");
-  const volume = document.getElementById("hearing-volume"), state = document.getElementById("hearing-state");
+  const button = /** @type {HTMLButtonElement} */ (document.getElementById("hearing")),
+        controls = /** @type {HTMLLabelElement} */ (document.getElementById("hearing-controls"));
+  const volume = /** @type {HTMLInputElement} */ (document.getElementById("hearing-volume")),
+        state = /** @type {HTMLSpanElement} */ (document.getElementById("hearing-state"));
   volume.value = String(VOLUME);
   // The slider's keys are the slider's.
   Module.pageToolbarKeys = (Module.pageToolbarKeys || []).concat(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",
@@ -46,10 +67,14 @@
 
   let wanted = false;   // "Hören" is on
   let ended = false;    // the first picture's program ended
-  let context = null;   // the audio graph, made at the first click or key that may start it:
-  let output = null;    // every piece of sound -> output (the volume) -> the speakers
+  // The audio graph, made at the first click or key that may start it: every piece of sound ->
+  // output (the volume) -> the speakers. Where the output or the tone is, the graph is.
+  /** @type {AudioContext | null} */
+  let context = null;
+  /** @type {GainNode | null} */
+  let output = null;
   let timer = 0;
-  const gainOfVolume = () => (volume.value / 100) ** 2;  // the slider in steps that sound even
+  const gainOfVolume = () => (Number(volume.value) / 100) ** 2;  // the slider in steps that sound even
 
   // -- The real pitch: the reading. `position` is the frame heard at `scheduledUntil` (between
   // frames: a part of the way to the next). The frames come as the browser runs the programs, now
@@ -59,6 +84,7 @@
   let scheduledUntil = 0, position = 0;
   let clockWas = 0, clockStep = 0;  // the audio clock at the last tick, and its largest step of late
   let tickWas = 0, tickGap = 0;     // the page's clock at the last tick, and the largest gap between ticks of late
+  /** @type {Array<[number, number]>} */
   const arrivals = [];  // [time in s, newest frame] at each tick over the last AVERAGE_S (some audio clocks
                         // move in steps of many milliseconds; the frames are counted on the page's clock)
   let level = 0;  // the fade, 0 silent to 1
@@ -67,6 +93,7 @@
 
   // The receiver's displacements of frames `first` to `last` in picture `frames`: rest (0) before
   // the first frame, and beyond the newest the newest's.
+  /** @type {(frames: KeptFrames, first: number, last: number) => number[]} */
   const receiverBetween = (frames, first, last) => {
     const values = [];
     for (let n = first, value = 0; n <= last; n++) {
@@ -77,6 +104,7 @@
     return values;
   };
   // A smooth curve through `values` (Catmull-Rom) at `at`, in frames from the first of them.
+  /** @type {(values: number[], at: number) => number} */
   const smoothAt = (values, at) => {
     const i = Math.min(Math.max(Math.floor(at), 1), values.length - 3), t = at - i;
     const a = values[i - 1], b = values[i], c = values[i + 1], d = values[i + 2];
@@ -89,17 +117,18 @@
   // The real pitch's `count` samples of both ears into `channels`, read on from `position` after
   // `newest` came at `frameRate` (of `framesPerSecond` asked for); `fresh`: after silence,
   // `sounding`: not fading out.
+  /** @type {(sources: KeptFrames[], channels: Float32Array[], count: number, reading: HearingReading) => void} */
   const readWaveform = (sources, channels, count, {newest, frameRate, framesPerSecond, fresh, sounding}) => {
     const inHand = frameRate * (TICK_MS / 1000 + LAG_S);
     // Fresh, standing, or far behind: the reading goes on from the newest frame but those in hand.
     if (fresh || !sounding || newest < position || newest - position > BEHIND_S * framesPerSecond)
       position = Math.max(newest - inHand, 0);
     const rate = Math.max(frameRate + (newest - position - inHand) / CORRECT_S, 0);
-    const until = Math.min(position + rate * count / context.sampleRate, newest);
+    const until = Math.min(position + rate * count / /** @type {AudioContext} */ (context).sampleRate, newest);
     const first = Math.floor(position) - 1, values = sources.map(frames => receiverBetween(frames, first, Math.ceil(until) + 2));
     if (fresh)  // the rest cut starts from the displacement now, which is no sound
       ears.forEach((ear, e) => Object.assign(ear, {restIn: smoothAt(values[e], position - first) / FULL_SCALE, restOut: 0}));
-    const restKeeps = Math.exp(-2 * Math.PI * REST_CUT_HZ / context.sampleRate);
+    const restKeeps = Math.exp(-2 * Math.PI * REST_CUT_HZ / /** @type {AudioContext} */ (context).sampleRate);
     for (let s = 0; s < count; s++) {
       const at = position + (until - position) * (s + 1) / count - first;
       ears.forEach((ear, e) => {
@@ -121,28 +150,31 @@
   // -- The slower speeds: one tone into a volume for each ear, set to each new picture's
   // displacement as it comes. A change of a volume applies from the audio thread's next block on:
   // nothing is scheduled ahead, so the tone is as close to the picture as the browser's sound.
+  /** @type {GainNode[] | null} */
   let toneEars = null;  // the volumes, made with the audio graph
   const loudnessWas = [0, 0];
-  const makeTone = () => {
-    const tone = context.createOscillator(), both = context.createChannelMerger(2);
+  const makeTone = () => {  // made with the audio graph
+    const tone = /** @type {AudioContext} */ (context).createOscillator(),
+          both = /** @type {AudioContext} */ (context).createChannelMerger(2);
     tone.frequency.value = TONE_HZ;
     toneEars = [0, 1].map(e => {
-      const ear = context.createGain();
+      const ear = /** @type {AudioContext} */ (context).createGain();
       ear.gain.value = 0;
       tone.connect(ear).connect(both, 0, e);
       return ear;
     });
-    both.connect(output);
+    both.connect(/** @type {GainNode} */ (output));
     tone.start();
   };
   const followLoudness = () => {
-    if (!toneEars || context.state !== "running") return;
+    if (!toneEars || /** @type {AudioContext} */ (context).state !== "running") return;
     const newest = Module._stepFrameNewest(0), follows = !realPitch && audible();
     earsFrames().forEach((frames, e) => {
       const loudness = follows ? Math.abs(receiverBetween(frames, newest, newest)[0]) / FULL_SCALE : 0;
       if (loudness === loudnessWas[e]) return;
       loudnessWas[e] = loudness;
-      toneEars[e].gain.setTargetAtTime(loudness, context.currentTime, FOLLOW_S);
+      /** @type {GainNode[]} */ (toneEars)[e].gain.setTargetAtTime(loudness, /** @type {AudioContext} */ (context).currentTime,
+                                                                    FOLLOW_S);
     });
   };
   Module.page.on("webOnPicture", followLoudness);
@@ -190,7 +222,7 @@
     }
     const piece = context.createBufferSource();
     piece.buffer = buffer;
-    piece.connect(output);
+    piece.connect(/** @type {GainNode} */ (output));
     piece.start(scheduledUntil);
     scheduledUntil += count / rateOfSound;
   };
@@ -210,7 +242,8 @@
   const startSound = () => {
     if (!wanted) return;
     if (!context) {
-      const Context = window.AudioContext || window.webkitAudioContext;
+      const Context = window.AudioContext ||  // and older Safari's
+                      /** @type {Window & {webkitAudioContext?: typeof AudioContext}} */ (window).webkitAudioContext;
       if (!Context) {
         state.textContent = "Dieser Browser kann keinen Ton ausgeben.";
         return;
@@ -227,6 +260,7 @@
   for (const type of ["pointerdown", "keydown"]) window.addEventListener(type, startSound, true);
 
   // Switches the sound on or off; `inGesture`: in a click, a tap or a key, where it may start.
+  /** @type {(now: boolean, inGesture: boolean) => void} */
   const choose = (now, inGesture) => {
     wanted = now;
     button.setAttribute("aria-pressed", String(now));
@@ -236,18 +270,19 @@
     if (now && inGesture) startSound();
     else if (context) scheduledUntil = level = 0;  // what was scheduled fades out (the volume below)
     followLoudness();
-    if (output) output.gain.setTargetAtTime(now ? gainOfVolume() : 0, context.currentTime, FADE_S);
+    if (output) output.gain.setTargetAtTime(now ? gainOfVolume() : 0, /** @type {AudioContext} */ (context).currentTime, FADE_S);
     showState();
   };
   button.addEventListener("click", () => choose(!wanted, true));
   volume.addEventListener("input", () => {
-    if (output) output.gain.setTargetAtTime(gainOfVolume(), context.currentTime, FADE_S);
+    if (output) output.gain.setTargetAtTime(gainOfVolume(), /** @type {AudioContext} */ (context).currentTime, FADE_S);
   });
   // A hidden page is silent at once, not only after what was scheduled.
   document.addEventListener("visibilitychange", () => {
-    if (output) output.gain.setTargetAtTime(wanted && !document.hidden ? gainOfVolume() : 0, context.currentTime, FADE_S);
+    if (output)
+      output.gain.setTargetAtTime(wanted && !document.hidden ? gainOfVolume() : 0, /** @type {AudioContext} */ (context).currentTime, FADE_S);
   });
-  Module.page.on("webOnEnd", (end, number) => {
+  Module.page.on("webOnEnd", (/** @type {boolean} */ end, /** @type {number} */ number) => {
     if (number === 0) ended = end;
   });
 
