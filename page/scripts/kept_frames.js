@@ -4,20 +4,73 @@
 // the program starts; the other tools use Module.keptFrames, the first picture's, and
 // Module.keptFramesOf(p) for picture p's.
 
+/**
+ * A kept frame: the values the program names (pageKeptFrame), the barrier and the drive by the
+ * names links give them ("wand", "sinus", ..., no drive ""), `u` the displacements of particles 0
+ * to lastIndex (pixels, positive to the right), and the extremes the graphs scale to: the largest
+ * displacement, the largest change of density when compressed and when rarefied (percent).
+ * @typedef {object} KeptFrame
+ * @property {number} number
+ * @property {number} lastIndex
+ * @property {string} barrier
+ * @property {string} drive
+ * @property {number} delayMs
+ * @property {number} clock
+ * @property {number} marked
+ * @property {number} spacing
+ * @property {number} originX
+ * @property {Float64Array} u
+ * @property {number} largest
+ * @property {number} compressed
+ * @property {number} rarefied
+ */
+/**
+ * An end or a source as the scene's words give it: the program's number, the link's name, the German label.
+ * @typedef {{number: number, name: string, label: string}} SceneWord
+ */
+/**
+ * The scene's words (pageSceneWords), with the German labels by name added.
+ * @typedef {{ends: SceneWord[], sources: SceneWord[], standInKey: string,
+ *            barriers: Record<string, string>, drives: Record<string, string>}} SceneWords
+ */
+/**
+ * A picture's kept frames (Module.keptFrames, Module.keptFramesOf(p)), each frame by its number.
+ * @typedef {object} KeptFrames
+ * @property {(number: number) => KeptFrame | null} read The frame read afresh; null when it is not kept.
+ * @property {(number: number) => number | null} receiver The receiver end's displacement; null when not kept.
+ * @property {(number: number) => KeptFrame | null} at The frame, read once while the frames stay the same.
+ * @property {(first: number, last: number) => KeptFrame[]} between The kept frames from `first` to `last`.
+ * @property {(first: number, most: number) => void} forgetBefore Forgets frames read before `first` past `most`.
+ * @property {() => number} renewed Changes when the record names other frames by the same numbers.
+ * @property {() => number} onCanvas The frame whose picture the canvas shows.
+ * @property {(frame: KeptFrame | null) => number[]} densities Each change of density between particles, in percent.
+ * @property {(name: string) => number} barrierNumber The program's number of a barrier by its link name; -1 for none.
+ * @property {SceneWord[]} ENDS
+ * @property {Record<string, string>} BARRIERS
+ * @property {Record<string, string>} DRIVES
+ * @property {string} STAND_IN_KEY
+ */
+
 (() => {
   "use strict";
   // The names of a kept frame's values in their order, and the scene's words: the ends and the
   // sources by number, link name and German label, as the program gives them (read when first needed).
-  let valueNames = null, sceneWords = null;
+  let valueNames = /** @type {string[] | null} */ (null), sceneWords = /** @type {SceneWords | null} */ (null);
+  /** @param {SceneWord[]} list */
   const labels = list => Object.fromEntries(list.map(word => [word.name, word.label]));
+  /** @returns {SceneWords} */
   const words = () => {
     if (!sceneWords) {
-      sceneWords = JSON.parse(UTF8ToString(Module._pageSceneWords()));
+      sceneWords = /** @type {SceneWords} */ (JSON.parse(UTF8ToString(Module._pageSceneWords())));
       sceneWords.barriers = labels(sceneWords.ends);
       sceneWords.drives = labels(sceneWords.sources);
     }
     return sceneWords;
   };
+  /**
+   * @param {"barrier" | "drive"} kind
+   * @param {number} number
+   */
   const nameOf = (kind, number) => {
     const word = words()[kind === "barrier" ? "ends" : "sources"].find(w => w.number === number);
     return word ? word.name : "";
@@ -30,10 +83,15 @@
 
   // The density between particles i and i + 1 against the density at rest, as a change in percent:
   // above 0 compressed, below 0 rarefied.
+  /**
+   * @param {KeptFrame} frame
+   * @param {number} i
+   */
   const densityChange = (frame, i) => {
     const distance = Math.max(frame.spacing + frame.u[i + 1] - frame.u[i], 1);
     return 100 * (frame.spacing / distance - 1);
   };
+  /** @param {KeptFrame | null} frame */
   const densities = frame => {
     const values = [];
     for (let i = 0; frame && i < frame.lastIndex; i++) values.push(densityChange(frame, i));
@@ -41,18 +99,25 @@
   };
 
   // Picture `picture`'s kept frames (the first's: 0).
+  /** @param {number} picture */
   const framesOf = picture => {
     // Kept frame `number` as an object: the values the program names (the barrier and the drive by
     // the names links give them: "wand", "sinus", ..., no drive ""), `u` the displacements of
     // particles 0 to lastIndex, and the extremes the graphs scale to. Null when the frame is not kept.
+    /**
+     * @param {number} number
+     * @returns {KeptFrame | null}
+     */
     const read = number => {
       const address = Module._pageKeptFrame(picture, number);
       if (!address) return null;
       valueNames = valueNames || readValueNames();
-      const at = address / 8, frame = {number};
-      for (let k = 0; k < valueNames.length; k++) frame[valueNames[k]] = HEAPF64[at + k];
-      frame.barrier = nameOf("barrier", frame.barrier);
-      frame.drive = nameOf("drive", frame.drive);
+      // (Filled in by the values' names; the barrier and the drive come as the program's numbers.)
+      const at = address / 8, frame = /** @type {KeptFrame} */ ({number});
+      for (let k = 0; k < valueNames.length; k++)
+        /** @type {Record<string, number>} */ (/** @type {unknown} */ (frame))[valueNames[k]] = HEAPF64[at + k];
+      frame.barrier = nameOf("barrier", /** @type {number} */ (/** @type {unknown} */ (frame.barrier)));
+      frame.drive = nameOf("drive", /** @type {number} */ (/** @type {unknown} */ (frame.drive)));
       frame.u = HEAPF64.slice(at + valueNames.length, at + valueNames.length + frame.lastIndex + 1);
       frame.largest = frame.compressed = frame.rarefied = 0;
       for (let i = 0; i <= frame.lastIndex; i++) {
@@ -67,6 +132,10 @@
 
     // The receiver end's displacement in kept frame `number` (what an ear behind it follows), read
     // without making the frame's object; null when the frame is not kept.
+    /**
+     * @param {number} number
+     * @returns {number | null}
+     */
     const receiver = number => {
       const address = Module._pageKeptFrame(picture, number);
       if (!address) return null;
@@ -76,12 +145,15 @@
     };
 
     // Frames read before, while the record names the same frames by the same numbers (renewed()).
+    /** @type {Map<number, KeptFrame>} */
     const cache = new Map();
     let cacheRenewed = -1;
     const renewed = () => Module._pageKeptFramesRenewed(picture);
+    /** @param {number} number */
     const at = number => {
       if (renewed() !== cacheRenewed) cache.clear();
       cacheRenewed = renewed();
+      /** @type {KeptFrame | null | undefined} */
       let frame = cache.get(number);
       if (!frame) {
         frame = read(number);
@@ -90,13 +162,22 @@
       return frame;
     };
     // Forgets the frames read before frame `first` once more than `most` are kept here.
+    /**
+     * @param {number} first
+     * @param {number} most
+     */
     const forgetBefore = (first, most) => {
       if (cache.size <= most) return;
       for (const number of Array.from(cache.keys()))
         if (number < first) cache.delete(number);
     };
     // The kept frames from `first` to `last`, those not kept left out.
+    /**
+     * @param {number} first
+     * @param {number} last
+     */
     const between = (first, last) => {
+      /** @type {KeptFrame[]} */
       const frames = [];
       for (let n = first; n <= last; n++) {
         const frame = at(n);
@@ -117,6 +198,7 @@
   };
 
   // The program's number of the barrier that links name `name` ("ohne", "membran", "wand"), -1 for none.
+  /** @param {string} name */
   const barrierNumber = name => {
     const end = words().ends.find(word => word.name === name);
     return end ? end.number : -1;
@@ -125,6 +207,7 @@
   // ENDS: the ends in the program's order, each {number, name, label}; BARRIERS and DRIVES: the
   // ends' and the sources' German labels by the names the frames give them (no drive: "").
   // The pictures' kept frames, made when first asked for, each with the words shared by all.
+  /** @type {KeptFrames[]} */
   const pictures = [];
   const shared = {densities, barrierNumber,
                   get ENDS() { return words().ends; },
@@ -132,6 +215,7 @@
                   get DRIVES() { return words().drives; },
                   get STAND_IN_KEY() { return words().standInKey; }};
   Module.keptFramesOf = picture =>
-    pictures[picture] = pictures[picture] || Object.defineProperties(framesOf(picture), Object.getOwnPropertyDescriptors(shared));
+    pictures[picture] = pictures[picture] ||
+      /** @type {KeptFrames} */ (Object.defineProperties(framesOf(picture), Object.getOwnPropertyDescriptors(shared)));
   Module.keptFrames = Module.keptFramesOf(0);
 })();

@@ -22,21 +22,54 @@
 // - "panel" (panel.js): {shown(), minWidth, minHeight, gap, put(box, ratio, beside)}: beside the
 //   pictures where they keep as large a size there as below them, else below them.
 
+/**
+ * The large keys' region (large_keys.js); its lengths are in CSS pixels.
+ * @typedef {object} LayoutKeys
+ * @property {HTMLElement} element
+ * @property {number} gap Between the keys, and between them and the pictures.
+ * @property {number[]} fonts The text sizes to try, largest first.
+ * @property {(size: () => Size, ratio: number) => boolean} shown Whether they are wanted.
+ * @property {(width: number, font: number) => number} heightAt Their height at that width and text size.
+ * @property {() => number} widestKey The widest key's width.
+ */
+/**
+ * The "Diagramme" panel's region (panel.js); its lengths are in CSS pixels.
+ * @typedef {object} LayoutPanel
+ * @property {() => boolean} shown
+ * @property {number} minWidth
+ * @property {number} minHeight
+ * @property {number} gap
+ * @property {(box: Area, ratio: number, beside: boolean) => void} put Gives it its box, beside the pictures or below.
+ */
+/**
+ * The regions the tools declare, by name.
+ * @typedef {{keys?: LayoutKeys, panel?: LayoutPanel}} LayoutRegions
+ */
+/**
+ * The page's layout (Module.layout), to which each tool declares its region.
+ * @typedef {object} Layout
+ * @property {<N extends keyof LayoutRegions>(name: N, region: NonNullable<LayoutRegions[N]>) => void} declare
+ */
+
 (() => {
   "use strict";
   const PICTURE_GAP = 8;  // CSS pixels between two pictures
   const MOST_ROWS = 2;    // the rows the toolbar above the pictures may take
   const MENU_MARGIN = 8;  // CSS pixels between the menu and the window's edges
+  /** @type {LayoutRegions} */
   const regions = {};
   Module.layout = {declare: (name, region) => { regions[name] = region; }};
 
   // -- The toolbar and its menu. Its controls, in their order (page.html), stay in the toolbar as
   // far as they fit: within MOST_ROWS rows above the pictures, within the window's height in the
   // column at the side; the rest go, in the same order, into the menu, which "Mehr" opens.
-  const toolbar = document.getElementById("toolbar"), more = document.getElementById("more");
-  const menu = document.getElementById("more-menu"), turnHint = document.getElementById("turn-hint");
+  const toolbar = /** @type {HTMLElement} */ (document.getElementById("toolbar")),
+        more = /** @type {HTMLButtonElement} */ (document.getElementById("more"));
+  const menu = /** @type {HTMLElement} */ (document.getElementById("more-menu")),
+        turnHint = /** @type {HTMLElement} */ (document.getElementById("turn-hint"));
   const controls = Array.from(toolbar.children).filter(e => e !== more && e !== menu && e !== turnHint);
   const inColumn = () => toolbar.getBoundingClientRect().left > 0;
+  /** @param {Element[]} shown */
   const rowsOf = shown => {
     let rows = 0, rowBottom = -Infinity;
     for (const box of shown.map(e => e.getBoundingClientRect())) {
@@ -70,6 +103,7 @@
     Object.assign(menu.style, {top: top + "px", maxHeight: Math.max(innerHeight - top - MENU_MARGIN, Module.page.FINGER) + "px",
                                right: innerWidth - (inColumn() ? toolbar.getBoundingClientRect().left - 4 : button.right) + "px"});
   };
+  /** @param {boolean} shown */
   const showMenu = shown => {
     if (shown === !menu.hidden) return;
     menu.hidden = !shown;
@@ -78,11 +112,11 @@
     else Module.webPlacePicture();  // the toolbar fitted anew
   };
   window.addEventListener("resize", () => showMenu(false));
-  more.addEventListener("click", () => showMenu(menu.hidden));
+  more.addEventListener("click", () => showMenu(/** @type {boolean} */ (menu.hidden)));
   // A button chosen in the menu closes it, so that what it opens is seen; but for a button of a
   // group in it (the steps through the frames), which is pressed again and again.
   menu.addEventListener("click", event => {
-    const button = event.target.closest("button");
+    const button = /** @type {Element} */ (event.target).closest("button");
     if (button && button.parentElement === menu) showMenu(false);
   });
   // Escape on the menu or its button closes it, and stays theirs; a press elsewhere closes it too,
@@ -95,7 +129,8 @@
       more.focus();
     });
   window.addEventListener("pointerdown", event => {
-    if (!menu.hidden && !menu.contains(event.target) && !more.contains(event.target)) showMenu(false);
+    if (!menu.hidden && !menu.contains(/** @type {Node | null} */ (event.target)) &&
+        !more.contains(/** @type {Node | null} */ (event.target))) showMenu(false);
   }, true);
   // A control that grows or shrinks (a new label, a status, the steps shown) may fit no longer, or again.
   const resized = new ResizeObserver(() => Module.webPlacePicture());
@@ -103,6 +138,11 @@
   for (const control of controls) resized.observe(control);
 
   // The pictures' part of the window: below the toolbar, or at its left where it is a column.
+  /**
+   * @param {Area} whole
+   * @param {number} ratio
+   * @returns {Area}
+   */
   const besideToolbar = (whole, ratio) => {
     const bar = toolbar.getBoundingClientRect();
     const barTop = Math.ceil(bar.bottom * ratio);
@@ -111,20 +151,32 @@
   };
 
   // -- The large keys, in `area`; returns the pictures' part that they leave.
+  /**
+   * @param {Area} area
+   * @param {number} ratio
+   * @returns {Area}
+   */
   const placeKeys = (area, ratio) => {
     const keys = regions.keys;
     if (!keys) return area;
     const element = keys.element, fonts = keys.fonts;
+    /** @type {Size | null} */
     let first = null;  // the first picture's size without the keys
     const size = () => first || (first = Module.webPictureSizeIn(area));
     element.hidden = !keys.shown(size, ratio);
     if (element.hidden) return area;
     const gap = Math.round(keys.gap * ratio);
+    /** @param {Area} rest */
     const keeps = rest => rest[2] > 0 && rest[3] > 0 &&
                           Module.webPictureSizeIn(rest).every((length, i) => length === size()[i]);
+    /**
+     * @param {Area} box
+     * @param {number} font
+     */
     const put = (box, font) => Object.assign(element.style, {left: box[0] / ratio + "px", top: box[1] / ratio + "px",
                                                              width: box[2] / ratio + "px", fontSize: font + "px"});
     const belowHeight = Math.ceil(keys.heightAt(area[2] / ratio, fonts[0]) * ratio) + gap;
+    /** @type {Area} */
     const below = [area[0], area[1], area[2], area[3] - belowHeight];
     if (keeps(below)) {
       put([area[0], area[1] + below[3] + gap, area[2], belowHeight - gap], fonts[0]);
@@ -136,6 +188,7 @@
       for (let columns = 4; columns >= 1; columns--) {
         const width = columns * widest + (columns - 1) * keys.gap;
         const besideWidth = Math.ceil(width * ratio) + gap;
+        /** @type {Area} */
         const beside = [area[0], area[1], area[2] - besideWidth, area[3]];
         if (keys.heightAt(width, font) * ratio <= area[3] && keeps(beside)) {
           put([area[0] + beside[2] + gap, area[1], besideWidth - gap, area[3]], font);
@@ -163,6 +216,12 @@
 
   // -- The panel, in `area`, where the pictures have the size `pictureSize(width, height)` in an
   // area of that size; returns the pictures' part that it leaves.
+  /**
+   * @param {Area} area
+   * @param {number} ratio
+   * @param {(width: number, height: number) => Size} pictureSize
+   * @returns {Area}
+   */
   const placePanel = (area, ratio, pictureSize) => {
     const panel = regions.panel;
     if (!panel || !panel.shown()) return area;
@@ -185,6 +244,11 @@
     const numbers = Module.webCanvases.flatMap((canvas, number) => canvas ? [number] : []);
     if (numbers.length < 2) return placePanel(area, ratio, pictureSize);
     const gap = Math.round(PICTURE_GAP * ratio);
+    /**
+     * @param {number} width
+     * @param {number} height
+     * @returns {{beside: boolean, size: Size}}
+     */
     const pair = (width, height) => {
       const beside = pictureSize(Math.max(Math.floor((width - gap) / 2), 1), height);
       const below = pictureSize(width, Math.max(Math.floor((height - gap) / 2), 1));
@@ -197,6 +261,7 @@
     const top = room[1] + Math.floor((room[3] - chosen.size[1]) / 2);
     const width = chosen.beside ? (chosen.size[0] - gap) / 2 : chosen.size[0];
     const height = chosen.beside ? chosen.size[1] : (chosen.size[1] - gap) / 2;
+    /** @type {Area[]} */
     const parts = [];
     parts[numbers[0]] = [left, top, width, height];
     parts[numbers[1]] = chosen.beside ? [left + width + gap, top, width, height] : [left, top + height + gap, width, height];

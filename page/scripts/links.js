@@ -23,10 +23,10 @@
   window.addEventListener("hashchange", () => location.reload());
 
   Module.page.addStyle(STYLE);
-  const copyButton = document.getElementById("copy-link");
-  const byHand = document.getElementById("link-by-hand");
-  const field = document.getElementById("link-field");
-  const note = document.getElementById("link-note");
+  const copyButton = /** @type {HTMLButtonElement} */ (document.getElementById("copy-link"));
+  const byHand = /** @type {HTMLElement} */ (document.getElementById("link-by-hand"));
+  const field = /** @type {HTMLInputElement} */ (document.getElementById("link-field"));
+  const note = /** @type {HTMLElement} */ (document.getElementById("link-note"));
 
   const COPIED_SHOWN_MS = 2000;
   // The address of what is shown: the scene, or the frame standing still, and the graphs' second

@@ -28,11 +28,15 @@
     '<div id="qr-dialog" role="dialog" aria-modal="true" aria-label="QR-Code zum Gezeigten" hidden>' +
     '<canvas id="qr-code" aria-hidden="true"></canvas><div id="qr-link"></div><p id="qr-file" hidden></p>' +
     '<button id="qr-close" type="button">Schließen</button></div>');
-  const button = document.getElementById("qr-button"), dialog = document.getElementById("qr-dialog");
-  const canvas = document.getElementById("qr-code"), linkText = document.getElementById("qr-link");
-  const fileText = document.getElementById("qr-file"), closeButton = document.getElementById("qr-close");
+  const button = /** @type {HTMLButtonElement} */ (document.getElementById("qr-button")),
+        dialog = /** @type {HTMLElement} */ (document.getElementById("qr-dialog"));
+  const canvas = /** @type {HTMLCanvasElement} */ (document.getElementById("qr-code")),
+        linkText = /** @type {HTMLElement} */ (document.getElementById("qr-link"));
+  const fileText = /** @type {HTMLElement} */ (document.getElementById("qr-file")),
+        closeButton = /** @type {HTMLButtonElement} */ (document.getElementById("qr-close"));
 
   // Draws `text` as a QR code on the canvas, each module a whole number of device pixels.
+  /** @param {string} text */
   const drawCode = text => {
     const code = leanQr.generate(text), modules = code.size + 2 * QUIET_ZONE;
     const ratio = window.devicePixelRatio || 1;
@@ -40,7 +44,7 @@
     const module = Math.max(1, Math.floor(side / modules));
     canvas.width = canvas.height = modules * module;
     canvas.style.width = canvas.style.height = modules * module / ratio + "px";
-    const c = canvas.getContext("2d");
+    const c = /** @type {CanvasRenderingContext2D} */ (canvas.getContext("2d"));
     c.fillStyle = "#fff";
     c.fillRect(0, 0, canvas.width, canvas.height);
     c.fillStyle = "#000";
@@ -49,6 +53,7 @@
         if (code.get(x, y)) c.fillRect((x + QUIET_ZONE) * module, (y + QUIET_ZONE) * module, module, module);
   };
 
+  /** @type {HTMLElement | null} */
   let opener = null;  // what had the focus before the dialog
   const open = () => {
     const url = Module.pageShownAddress();
@@ -60,7 +65,7 @@
       drawCode(url);
       linkText.textContent = url;
     }
-    opener = document.activeElement;
+    opener = /** @type {HTMLElement | null} */ (document.activeElement);
     dialog.hidden = false;
     closeButton.focus();
   };

@@ -4,6 +4,14 @@
 // the program's kept frames; with a second picture ("Vergleich", comparison.js) from both, each
 // told apart by its end. Runs before the program starts.
 
+/**
+ * What was last looked at of a run: its kept frames (none while there is no second picture), the
+ * frame last looked at, the frames' renewal then, whether the wave had reached the end, and the
+ * words that tell whose run a change is.
+ * @typedef {{frames: KeptFrames | null, watched: KeptFrame | null, renewed: number, endReached: boolean,
+ *            says: string}} WatchedRun
+ */
+
 (() => {
   "use strict";
   const DESCRIBE_EVERY_MS = 250;  // the picture's text is brought up to date at most this often
@@ -16,13 +24,14 @@
     .for-screen-readers { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0);
                           white-space: nowrap; }`;
   Module.page.addStyle(STYLE);
+  /** @param {string} id */
   const hidden = id => {
     const text = Object.assign(document.createElement("p"), {id, className: "for-screen-readers"});
     document.body.appendChild(text);
     return text;
   };
   const description = hidden("picture-description");
-  document.getElementById("canvas").setAttribute("aria-describedby", description.id);
+  /** @type {HTMLCanvasElement} */ (document.getElementById("canvas")).setAttribute("aria-describedby", description.id);
   const news = hidden("picture-news");
   news.setAttribute("aria-live", "polite");
 
@@ -30,7 +39,9 @@
   // wait of the program or an input on the toolbar.
   let watchTimer = 0, standing = false;
   // What was last looked at of a run: the first picture's, and the second picture's.
+  /** @type {WatchedRun} */
   const firstRun = {frames: keptFrames, watched: null, renewed: -1, endReached: false, says: ""};
+  /** @type {WatchedRun} */
   const secondRun = {frames: null, watched: null, renewed: -1, endReached: false, says: "Im Vergleichsbild: "};
   const watchSoon = () => {
     if (!watchTimer) watchTimer = setTimeout(watch, DESCRIBE_EVERY_MS);
@@ -57,10 +68,12 @@
     const shown = Module._stepFrameShown(0);
     say(standing ? "Standbild bei Bild " + shown + "." : "Die Zeit läuft weiter ab Bild " + shown + ".");
   };
+  /** @param {KeptFrame} frame */
   const describe = frame => {
     const last = frame.lastIndex;
     let largest = 1;
     for (let i = 1; i < last; i++) if (Math.abs(frame.u[i]) > Math.abs(frame.u[largest])) largest = i;
+    /** @param {number} v */
     const way = v => Module.page.german(Math.abs(v), 1) + " Pixel nach " + (v < 0 ? "links" : "rechts");
     const marked = frame.u[frame.marked];
     return "Bild " + frame.number + ". Schallquelle links, die Teilchen 1 bis " + (last - 1) + " in einer Reihe, " +
@@ -72,8 +85,9 @@
   };
   // Goes through the frames run since the last look, from the newest looked at, and tells what
   // changed; after a fresh start or going on from an earlier frame it starts at the newest.
+  /** @param {WatchedRun} run (one with its frames) */
   const followNewFrames = run => {
-    const frames = run.frames, newest = Module._stepFrameNewest(0), renewed = frames.renewed();
+    const frames = /** @type {KeptFrames} */ (run.frames), newest = Module._stepFrameNewest(0), renewed = frames.renewed();
     if (!run.watched || renewed !== run.renewed || !frames.read(run.watched.number)) {
       run.watched = frames.read(newest);
       run.renewed = renewed;
@@ -87,6 +101,11 @@
       run.watched = frame;
     }
   };
+  /**
+   * @param {WatchedRun} run
+   * @param {KeptFrame} before
+   * @param {KeptFrame} frame
+   */
   const tellChanges = (run, before, frame) => {
     if (frame.barrier !== before.barrier) {
       run.endReached = false;
@@ -103,7 +122,8 @@
           : "Die Welle erreicht das Ende der Reihe und läuft aus dem Bild."));
     }
   };
-  let saidAt = -SAY_EVERY_MS, untold = [], sayTimer = 0;
+  let saidAt = -SAY_EVERY_MS, untold = /** @type {string[]} */ ([]), sayTimer = 0;
+  /** @param {string} text */
   const say = text => {
     if (!untold.includes(text)) untold.push(text);
     sayUntold();
@@ -126,7 +146,7 @@
   Module.page.on("webOnPicture", () => watchSoon());
   Module.page.on("webOnWait", () => watchSoon());
   for (const type of ["click", "input", "keydown"])
-    document.getElementById("toolbar").addEventListener(type, () => {  // after the control's own handler
+    /** @type {HTMLElement} */ (document.getElementById("toolbar")).addEventListener(type, () => {  // after the control's own handler
       noteStanding();
       watchSoon();
     });

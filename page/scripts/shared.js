@@ -3,6 +3,25 @@
 // control for a finger. Runs first of the page's scripts, before the facility's, which make the
 // lists of events that are not made here yet.
 
+/**
+ * The properties a new element `tag` is given: its own, where it takes text also a number (the
+ * element turns it into text, as a field's min and max).
+ * @template {keyof HTMLElementTagNameMap} K
+ * @typedef {{[P in keyof HTMLElementTagNameMap[K]]?:
+ *   HTMLElementTagNameMap[K][P] extends string ? string | number : HTMLElementTagNameMap[K][P]}} ElementProperties
+ */
+/**
+ * What the page's scripts share (Module.page).
+ * @typedef {object} SharedHelpers
+ * @property {number} FINGER CSS pixels: the least size of a control for a finger.
+ * @property {<E extends ProgramEvent>(event: E, hook: ProgramEvents[E][number]) => void} on Calls `hook` on each of
+ *   the program's events `event`.
+ * @property {(value: number, digits: number) => string} german A number as German text, at most `digits` decimals.
+ * @property {<K extends keyof HTMLElementTagNameMap>(tag: K, properties?: ElementProperties<K>, parent?: Node | null)
+ *   => HTMLElementTagNameMap[K]} element A new element `tag` with the given properties, put last into `parent`.
+ * @property {(rules: string) => void} addStyle Adds a tool's rules to the page's style sheet.
+ */
+
 (() => {
   "use strict";
   const FINGER = 44;  // CSS pixels: the least size of a control for a finger, as the platforms' guidelines ask
@@ -14,7 +33,7 @@
     // Calls `hook` on each of the program's events `event` ("webOnWait", "webOnPicture",
     // "webOnEnd", "webOnPictureAdded", "webOnPlaced": screen/web/start.js says when each comes).
     on: (event, hook) => {
-      (Module[event] = Module[event] || []).push(hook);
+      /** @type {unknown[]} */ (Module[event] = Module[event] || []).push(hook);
     },
     // A number as German text: a decimal comma, at most `digits` decimals.
     german: (value, digits) => String(Number(value.toFixed(digits))).replace(".", ","),

@@ -2,9 +2,17 @@
 // screen, the hint to turn a phone, and the end ("Programm beendet.", "Neu starten"). Runs before
 // the program starts, before the other tools.
 
+/**
+ * Full screen by the prefixed names of older Safari, which has them where the standard ones are missing.
+ * @typedef {{webkitFullscreenEnabled: boolean, webkitFullscreenElement: Element | null,
+ *            webkitExitFullscreen: () => void}} PrefixedFullScreenDocument
+ * @typedef {{webkitRequestFullscreen: () => void}} PrefixedFullScreenElement
+ */
+
 (() => {
   "use strict";
-  const toolbar = document.getElementById("toolbar"), turnHint = document.getElementById("turn-hint");
+  const toolbar = /** @type {HTMLElement} */ (document.getElementById("toolbar")),
+        turnHint = /** @type {HTMLElement} */ (document.getElementById("turn-hint"));
   Module.page.on("webOnPlaced", filling => {
     turnHint.hidden = !filling;
   });
@@ -13,19 +21,24 @@
   // button's and a tool's own (a tool adds its own to pageToolbarKeys).
   Module.pageButtonKeys = ["Tab", "Enter", " "];
   Module.pageToolbarKeys = (Module.pageToolbarKeys || []).concat(Module.pageButtonKeys);
-  Module.webKeepsKey = event => toolbar.contains(event.target) && Module.pageToolbarKeys.includes(event.key);
+  Module.webKeepsKey = event => toolbar.contains(/** @type {Node | null} */ (event.target)) &&
+                               Module.pageToolbarKeys.includes(event.key);
 
   // -- Full screen: the standard call, else the prefixed one of older Safari. Where neither works
   // (an iPhone, a learning platform's frame without permission) the button opens the page in a
   // tab of its own, where full screen works; where that is refused too, the button goes away.
   const fullScreen = {
-    enabled: () => !!(document.fullscreenEnabled || document.webkitFullscreenEnabled),
-    element: () => document.fullscreenElement || document.webkitFullscreenElement,
+    enabled: () => !!(document.fullscreenEnabled ||
+                      /** @type {Document & PrefixedFullScreenDocument} */ (document).webkitFullscreenEnabled),
+    element: () => document.fullscreenElement ||
+                   /** @type {Document & PrefixedFullScreenDocument} */ (document).webkitFullscreenElement,
     enter: () => {
       const root = document.documentElement;
-      return (root.requestFullscreen || root.webkitRequestFullscreen).call(root);
+      return (root.requestFullscreen ||
+              /** @type {HTMLElement & PrefixedFullScreenElement} */ (root).webkitRequestFullscreen).call(root);
     },
-    leave: () => (document.exitFullscreen || document.webkitExitFullscreen).call(document),
+    leave: () => (document.exitFullscreen ||
+                  /** @type {Document & PrefixedFullScreenDocument} */ (document).webkitExitFullscreen).call(document),
   };
   const inFrame = (() => {
     try {
@@ -34,7 +47,7 @@
       return true;
     }
   })();
-  const fullScreenButton = document.getElementById("fullscreen");
+  const fullScreenButton = /** @type {HTMLButtonElement} */ (document.getElementById("fullscreen"));
   const elsewhere = () => {
     let opened = null;
     try {
@@ -78,14 +91,14 @@
 
   // -- The end: the last picture greyed, and for the first picture "Programm beendet." and "Neu
   // starten" (a further picture that ended stays so until it leaves).
-  const ended = document.getElementById("ended");
+  const ended = /** @type {HTMLElement} */ (document.getElementById("ended"));
   Module.page.on("webOnEnd", (end, number) => {
     if (!end) return;
-    Module.webCanvases[number].classList.add("ended");
+    /** @type {HTMLCanvasElement} */ (Module.webCanvases[number]).classList.add("ended");
     if (number !== 0) return;
     ended.hidden = false;
   });
-  document.getElementById("restart").addEventListener("click", () => {
+  /** @type {HTMLButtonElement} */ (document.getElementById("restart")).addEventListener("click", () => {
     ended.hidden = true;
     for (const hook of Module.webOnEnd) hook(false, 0);
     Module.webCanvas.classList.remove("ended");

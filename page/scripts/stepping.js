@@ -6,6 +6,14 @@
 // from the frame shown. With a second picture (comparison.js) all of this acts on both programs
 // together, which keep the same frames by the same numbers. Runs before the program starts.
 
+/**
+ * The "Standbild" for the page's links and the graphs (Module.stepping).
+ * @typedef {object} Stepping
+ * @property {(now: boolean) => void} standStill Lets time stand still (now set), or go on from the frame shown.
+ * @property {() => boolean} frozen Whether time stands still.
+ * @property {(number: number) => void} show Stands still at frame `number`.
+ */
+
 (() => {
   "use strict";
   const FRAME_NUMBER_EVERY_MS = 100;  // while running, the number is brought up to date this often
@@ -19,11 +27,11 @@
   const GO_ON_TITLE = "Vom gezeigten Bild an weiterlaufen lassen";
 
   Module.page.addStyle(STYLE);
-  const toolbar = document.getElementById("toolbar");
-  const frameNumber = document.getElementById("frame-number");
-  const freezeButton = document.getElementById("freeze");
-  const steps = document.getElementById("steps");
-  const timeline = document.getElementById("timeline");
+  const toolbar = /** @type {HTMLElement} */ (document.getElementById("toolbar"));
+  const frameNumber = /** @type {HTMLElement} */ (document.getElementById("frame-number"));
+  const freezeButton = /** @type {HTMLButtonElement} */ (document.getElementById("freeze"));
+  const steps = /** @type {HTMLElement} */ (document.getElementById("steps"));
+  const timeline = /** @type {HTMLInputElement} */ (document.getElementById("timeline"));
   freezeButton.title = FREEZE_TITLE;
 
   let frozen = false, frameNumberShownAt = 0;
@@ -33,11 +41,12 @@
     const text = "Bild " + shown;
     if (frameNumber.textContent !== text) frameNumber.textContent = text;
     if (!frozen) return;
-    timeline.min = Module._stepFrameOldest(0);
-    timeline.max = Module._stepFrameNewest(0);
-    timeline.value = shown;
+    timeline.min = String(Module._stepFrameOldest(0));
+    timeline.max = String(Module._stepFrameNewest(0));
+    timeline.value = String(shown);
   };
   const pictures = () => Module.comparison.pictures().map(picture => picture.number);
+  /** @param {boolean} now */
   const standStill = now => {
     if (now === frozen) return;
     frozen = now;
@@ -50,11 +59,13 @@
     Module.webStandStill(frozen, wentOn);
     showFrameNumber();
   };
+  /** @param {number} number */
   const showFrame = number => {
     if (!frozen) return;
     for (const picture of pictures()) Module._stepShowFrame(picture, number);
     showFrameNumber();
   };
+  /** @type {Record<string, () => number>} */
   const STEP_KEYS = {
     ArrowLeft: () => Module._stepFrameShown(0) - 1,
     ArrowRight: () => Module._stepFrameShown(0) + 1,
@@ -65,9 +76,10 @@
   Module.pageToolbarKeys = (Module.pageToolbarKeys || []).concat(Object.keys(STEP_KEYS), ["ArrowUp", "ArrowDown"]);
 
   freezeButton.addEventListener("click", () => standStill(!frozen));
+  /** @type {Record<string, () => number>} */
   const buttons = {oldest: STEP_KEYS.Home, back: STEP_KEYS.ArrowLeft, forward: STEP_KEYS.ArrowRight, newest: STEP_KEYS.End};
   for (const id of Object.keys(buttons))
-    document.getElementById(id).addEventListener("click", () => showFrame(buttons[id]()));
+    /** @type {HTMLButtonElement} */ (document.getElementById(id)).addEventListener("click", () => showFrame(buttons[id]()));
   timeline.addEventListener("input", () => showFrame(Number(timeline.value)));
   toolbar.addEventListener("keydown", event => {
     if (!frozen || !STEP_KEYS[event.key] || event.altKey || event.ctrlKey || event.metaKey) return;

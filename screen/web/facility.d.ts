@@ -46,7 +46,7 @@ interface WebStats {
 interface ProgramModule extends ProgramEvents {
   // -- Called by the backend.
   /** Names the page and its width x height pictures, connects the events. */
-  webListen(title: number, pictureName: number, width: number, height: number, keyName: number, keySize: number): void;
+  webListen(title: string, pictureName: string, width: number, height: number, keyName: number, keySize: number): void;
   /** Picture p came (its canvas is made). */
   webPictureAdded(picture: number): void;
   /** Picture p left. */
@@ -57,8 +57,8 @@ interface ProgramModule extends ProgramEvents {
   webWait(ms: number, forInput: number): void;
   /** Picture p changed: it is shown at the next animation frame. */
   webPictureChanged(picture: number): void;
-  /** Puts rowCount rows of RGBA pixels on p's canvas from row firstRow on. */
-  webShowRows(picture: number, rgba: number, width: number, firstRow: number, rowCount: number): void;
+  /** Puts rowCount rows of RGBA pixels (a view of the WebAssembly's memory) on p's canvas from row firstRow on. */
+  webShowRows(picture: number, rgba: Uint8Array<ArrayBuffer>, width: number, firstRow: number, rowCount: number): void;
   /** Tells picture p whether the page has the focus. */
   webSyncFocus(picture: number): void;
   /** Picture p's program ended; its last picture stays. */
@@ -69,16 +69,16 @@ interface ProgramModule extends ProgramEvents {
   webWake(): void;
   /** Shows a changed picture at once. */
   webPresentNow(): void;
-  /** Runs `then` after a picture that comes late. */
-  webLate(then: () => void): void;
+  /** Keeps `then` for after a picture that comes late; says whether it did. */
+  webLate(then: () => void): boolean;
   webSetup: WebSetup;
   /** A page point (CSS pixels) in device pixels from p's canvas corner. */
   webCanvasPoint(picture: number, clientX: number, clientY: number): Size;
-  /** The pictures' canvases by number (a gap where a picture left); the first's. */
-  webCanvases: Array<HTMLCanvasElement | undefined>;
+  /** The pictures' canvases by number (null where a picture left); the first's, once it came. */
+  webCanvases: Array<HTMLCanvasElement | null>;
   webCanvas: HTMLCanvasElement;
   /** The pointer on p's pixel (x, y), as on the picture; tap set as a finger touches down. */
-  webPointAtPixel(picture: number, x: number, y: number, buttons: number, tap: boolean): void;
+  webPointAtPixel(picture: number, x: number, y: number, buttons: number, tap: number | boolean): void;
   /** Starts the first picture's program afresh. */
   webRestart(): void;
   /** Lets time stand still (now set), or go on; endWaitNow ends the wait it stood in at once. */
@@ -111,7 +111,7 @@ interface ProgramModule extends ProgramEvents {
   _webResume(): void;
   _webRestart(): void;
   _webPresent(): void;
-  _webLayout(picture: number, width: number, height: number, fill: number): number;
+  _webLayout(picture: number, width: number, height: number, fill: number | boolean): number;
   _webKeyDown(picture: number, name: number): number;
   _webPointer(picture: number, x: number, y: number, buttons: number, tap: number | boolean): void;
   _webPointerAtPixel(picture: number, x: number, y: number, buttons: number, tap: number | boolean): void;
@@ -122,10 +122,11 @@ interface ProgramModule extends ProgramEvents {
 
 declare var Module: ProgramModule;
 // Emscripten's views of the WebAssembly's memory, and its helpers.
-declare var HEAPU8: Uint8Array;
-declare var HEAP32: Int32Array;
-declare var HEAPF64: Float64Array;
+// (The memory is no shared one: the program runs in one thread.)
+declare var HEAPU8: Uint8Array<ArrayBuffer>;
+declare var HEAP32: Int32Array<ArrayBuffer>;
+declare var HEAPF64: Float64Array<ArrayBuffer>;
 declare function UTF8ToString(pointer: number, maxBytes?: number): string;
 declare function stringToUTF8(text: string, pointer: number, maxBytes: number): number;
-declare function tryParseAsDataURI(address: string): Uint8Array;
+declare function tryParseAsDataURI(address: string): Uint8Array<ArrayBuffer>;
 declare var wasmBinaryFile: string;

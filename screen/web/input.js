@@ -9,6 +9,7 @@
   // -- Focus. The facility drops the buttons held when the page gets or loses the focus; a press
   // on a picture counts as coming back to the page, since some engines send it before the focus.
   let active = false;
+  /** @param {boolean} now */
   const setActive = now => {
     if (now === active) return;
     active = now;
@@ -29,11 +30,12 @@
     // Browser shortcuts (Ctrl, Cmd, Alt with a key) stay the browser's; AltGr types characters.
     const typing = event.getModifierState("AltGraph");
     if (!typing && (event.ctrlKey || event.metaKey || (event.altKey && event.key !== "Enter"))) return;
-    const focused = Math.max(Module.webCanvases.indexOf(document.activeElement), 0);
+    const focused = Math.max(Module.webCanvases.indexOf(/** @type {HTMLCanvasElement | null} */ (document.activeElement)), 0);
     setActive(true);
     const setup = Module.webSetup;
     let leaveAlone = false;
-    for (const target of Module.webKeyTargets ? Module.webKeyTargets(focused, event.key) : [[focused, event.key]]) {
+    for (const target of Module.webKeyTargets ? Module.webKeyTargets(focused, event.key)
+                                              : /** @type {Array<[number, string]>} */ ([[focused, event.key]])) {
       stringToUTF8(target[1], setup.keyName, setup.keySize);
       if (Module._webKeyDown(target[0], setup.keyName) && target[0] === focused) leaveAlone = true;
     }
@@ -47,14 +49,27 @@
   // each picture the page says it reaches (the picture pixel under it is given while a button is
   // down, null otherwise).
   // `send(target)` gives the pointer to one picture.
+  /**
+   * @param {number} number
+   * @param {[number, number] | null} point
+   * @param {number} buttons
+   * @param {(target: number) => void} send
+   */
   const reach = (number, point, buttons, send) => {
     if (buttons) setActive(true);
     for (const target of Module.webPointerTargets ? Module.webPointerTargets(number, point, buttons) : [number])
       send(target);
     Module.webWake();
   };
+  /**
+   * @param {number} number
+   * @param {PointerEvent} event
+   * @param {number} buttons
+   * @param {number} tap
+   */
   const report = (number, event, buttons, tap) => {
     const onCanvas = Module.webCanvasPoint(number, event.clientX, event.clientY), x = onCanvas[0], y = onCanvas[1];
+    /** @type {[number, number] | null} */
     let point = null;
     if (buttons) {
       const at = Module._webPicturePoint(number, x, y);
@@ -67,12 +82,14 @@
   // same way as a pointer on the picture.
   Module.webPointAtPixel = (number, x, y, buttons, tap) =>
     reach(number, buttons ? [x, y] : null, buttons, target => Module._webPointerAtPixel(target, x, y, buttons, tap));
+  /** @param {number} number */
   const left = number => {
     for (const target of Module.webPointerTargets ? Module.webPointerTargets(number, null, -1) : [number])
       Module._webPointerLeft(target);
     Module.webWake();
   };
   Module.webOnPictureAdded.push((number, canvas) => {
+    /** @type {number | null} */
     let finger = null;  // the pointer id of the finger or pen on the picture
     canvas.addEventListener("pointerdown", event => {
       canvas.focus({preventScroll: true});  // a press also focuses the picture by default; in a frame that may come late
@@ -86,7 +103,7 @@
       if (event.pointerType === "mouse") report(number, event, event.buttons, 0);
       else if (event.pointerId === finger) report(number, event, 1, 0);
     });
-    for (const type of ["pointerup", "pointercancel"])
+    for (const type of /** @type {const} */ (["pointerup", "pointercancel"]))
       canvas.addEventListener(type, event => {
         if (event.pointerType === "mouse") return report(number, event, event.buttons, 0);
         if (event.pointerId !== finger) return;

@@ -13,8 +13,9 @@
   "use strict";
   const stats = Module.webStats;
   const FRAME_MS = 16, TIMER_FLOOR_MS = 4;
-  const canvases = Module.webCanvases = [], contexts = [];
-  let setup = null;
+  const canvases = Module.webCanvases = /** @type {Array<HTMLCanvasElement | null>} */ ([]),
+        contexts = /** @type {Array<CanvasRenderingContext2D | null>} */ ([]);
+  let setup = /** @type {WebSetup} */ (/** @type {unknown} */ (null));  // set as the backend listens, before any picture
 
   // The page's title, its pictures' name for screen readers and size, and the buffer for a key's
   // name (input.js): kept for the pictures to come.
@@ -24,7 +25,7 @@
   };
 
   Module.webPictureAdded = number => {
-    let canvas = number === 0 && document.getElementById("canvas");
+    let canvas = number === 0 && /** @type {HTMLCanvasElement | null} */ (document.getElementById("canvas"));
     if (!canvas) {
       canvas = document.createElement("canvas");
       canvas.className = "picture";
@@ -44,11 +45,12 @@
     if (Module.webPlacePicture) Module.webPlacePicture();
   };
   Module.webPictureRemoved = number => {
-    canvases[number].remove();
+    /** @type {HTMLCanvasElement} */ (canvases[number]).remove();
     canvases[number] = contexts[number] = null;
     Module.webPlacePicture();
   };
-  let framePending = false, pendingSinceMs = 0, afterFrame = [], oddFrame = false, frameRequest = 0;
+  let framePending = false, pendingSinceMs = 0, afterFrame = /** @type {Array<() => void>} */ ([]), oddFrame = false,
+      frameRequest = 0;
   Module.webPictureChanged = () => {
     if (framePending) return;
     framePending = true;
@@ -88,8 +90,8 @@
   };
   Module.webPicturePending = () => framePending;
   Module.webShowRows = (number, rgba, width, firstRow, rowCount) => {
-    contexts[number].putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, rowCount),
-                                  0, firstRow);
+    /** @type {CanvasRenderingContext2D} */ (contexts[number])
+      .putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, rowCount), 0, firstRow);
     stats.pictures++;
     if (!stats.firstPictureMs) stats.firstPictureMs = performance.now();
   };

@@ -15,7 +15,13 @@
   "use strict";
   const FILL_BELOW = 0.9;  // the share of the width below which a phone's picture fills the width
   let filling = false;     // the pictures fill the width at any scale
+  /** @type {Array<[number, number]>} */
   const corners = [];      // each canvas's corner, in device pixels, by picture number
+  /**
+   * @param {number} devicePosition
+   * @param {number} ratio
+   * @returns {number}
+   */
   const onWholeCssPixel = (devicePosition, ratio) => {
     for (let d = 0; d < 64; d++)
       for (const p of [devicePosition - d, devicePosition + d])
@@ -25,14 +31,31 @@
   // Picture `number`'s place [x, y, width, height] in an area of width x height device pixels, at
   // a whole scale or filling the area (webLayout in web_window.cpp, which keeps the size for the
   // pointer).
+  /**
+   * @param {number} number
+   * @param {number} width
+   * @param {number} height
+   * @param {boolean} fill
+   * @returns {Area}
+   */
   const placeIn = (number, width, height, fill) => {
     const place = Module._webLayout(number, width, height, fill) >> 2;
-    return Array.from(HEAP32.subarray(place, place + 4));
+    return /** @type {Area} */ (Array.from(HEAP32.subarray(place, place + 4)));
   };
   // A picture's [width, height] in an area of width x height device pixels, as the layout now places it.
-  const pictureSize = (width, height) => placeIn(0, width, height, filling).slice(2);
+  /**
+   * @param {number} width
+   * @param {number} height
+   * @returns {Size}
+   */
+  const pictureSize = (width, height) => /** @type {Size} */ (placeIn(0, width, height, filling).slice(2));
   // A size that is no whole number of CSS pixels gets a 64th of one more, so that the browser,
   // which keeps it in such fractions, does not round it below its whole device pixels.
+  /**
+   * @param {number} deviceSize
+   * @param {number} ratio
+   * @returns {string}
+   */
   const cssSize = (deviceSize, ratio) => {
     const size = deviceSize / ratio;
     return (Number.isInteger(size) ? size : size + 1 / 64) + "px";
@@ -40,31 +63,40 @@
   // Whether the pictures fill the width in the window `whole` (device pixels): decided by the
   // window alone, so that what the page shows because of it (a hint to turn the device) cannot
   // change it.
-  const fillsIn = whole => window.innerHeight > window.innerWidth && window.innerWidth < Module.webCanvases[0].width &&
+  /** @param {Area} whole */
+  const fillsIn = whole => window.innerHeight > window.innerWidth &&
+                           window.innerWidth < /** @type {HTMLCanvasElement} */ (Module.webCanvases[0]).width &&
                            placeIn(0, whole[2], whole[3], false)[2] < FILL_BELOW * whole[2];
   // Each picture's part of the pictures' area `area` and its place [x, y, width, height] in that
   // part, in device pixels (null for a number with no picture).
+  /**
+   * @param {Area} area
+   * @param {number} ratio
+   * @returns {Array<[Area, Area] | null>}
+   */
   const arrange = (area, ratio) => {
     const canvases = Module.webCanvases;
     const areas = Module.webPictureArea ? Module.webPictureArea(area, ratio, pictureSize) : area;
     return canvases.map((canvas, number) => {
-      const part = Array.isArray(areas[0]) ? areas[number] : areas;
+      const part = Array.isArray(areas[0]) ? /** @type {Area[]} */ (areas)[number] : /** @type {Area} */ (areas);
       return canvas ? [part, placeIn(number, part[2], part[3], filling)] : null;
     });
   };
   // The first picture's [width, height] in device pixels were the pictures' area `area`: for a
   // part of the page that takes room from them only where they keep their size.
-  Module.webPictureSizeIn = area => arrange(area, window.devicePixelRatio || 1)[0][1].slice(2);
+  Module.webPictureSizeIn = area =>
+    /** @type {Size} */ (/** @type {[Area, Area]} */ (arrange(area, window.devicePixelRatio || 1)[0])[1].slice(2));
   const layout = () => {
     const canvases = Module.webCanvases;
     if (!canvases[0]) return;
     const ratio = window.devicePixelRatio || 1;
+    /** @type {Area} */
     const whole = [0, 0, Math.floor(window.innerWidth * ratio), Math.floor(window.innerHeight * ratio)];
     filling = fillsIn(whole);
     const area = Module.webWindowArea ? Module.webWindowArea(whole, ratio) : whole;
     arrange(area, ratio).forEach((arranged, number) => {
       if (!arranged) return;
-      const canvas = canvases[number], part = arranged[0];
+      const canvas = /** @type {HTMLCanvasElement} */ (canvases[number]), part = arranged[0];
       const spot = arranged[1], x = spot[0], y = spot[1], width = spot[2], height = spot[3];
       corners[number] = [Math.max(part[0], onWholeCssPixel(part[0] + x, ratio)),
                          Math.max(part[1], onWholeCssPixel(part[1] + (filling ? 0 : y), ratio))];

@@ -45,8 +45,9 @@
 (() => {
   "use strict";
   Module.webStats = {waits: 0, lastWaitMs: 0, firstPictureMs: 0, pictures: 0};
-  for (const list of ["webOnWait", "webOnPicture", "webOnEnd", "webOnPictureAdded", "webOnPlaced"])
-    Module[list] = Module[list] || [];
+  // (Module seen as its lists by their names, whatever their hooks.)
+  for (const list of /** @type {ProgramEvent[]} */ (["webOnWait", "webOnPicture", "webOnEnd", "webOnPictureAdded", "webOnPlaced"]))
+    /** @type {Record<ProgramEvent, unknown[]>} */ (Module)[list] = Module[list] || [];
 
   // The program's WebAssembly is embedded in the page as a data: address, which Emscripten's
   // start-up would fetch: Chromium took 30 ms for that (measured from the start-up's call to the

@@ -9,12 +9,15 @@
 (() => {
   "use strict";
   const stats = Module.webStats;
+  /** @type {(() => void) | null} */
   let inputArrived = null;  // ends the wait in progress that waits for input
+  /** @type {((endNow: boolean | undefined) => void) | null} */
   let parked = null;        // goes on with the wait in progress that stands still
   let frozen = false;       // time stands still
   const standing = () => document.hidden || frozen;
   // Goes on with the wait that stands still, unless the page still stands; with `endNow` the wait
   // ends at once. A wait for input always ends at once: input may have come in the meantime.
+  /** @param {boolean | undefined} endNow */
   const resume = endNow => {
     if (!parked || standing()) return;
     const goOn = parked;
@@ -42,6 +45,11 @@
   // on average, and 1 ms between frames stays 1 ms.
   let owedTicks = 0;
   let tickSeenStarting = -1;  // the clock's reading when a wait last saw it tick over
+  /**
+   * @param {number} now
+   * @param {number} ms
+   * @returns {number}
+   */
   const deadlineAfter = (now, ms) => {
     if (clockTick < 0.5) return now + ms;
     const passed = now === tickSeenStarting ? 0 : 0.5;
@@ -56,10 +64,12 @@
   // frame longer than a frame lasts, the turn is taken after the next animation frame instead
   // (webLate, pictures.js).
   const TURN = "screen-page-turn";
+  /** @type {Array<() => void>} */
   const turns = [];
   window.addEventListener("message", event => {
-    if (event.source === window && event.data === TURN) turns.shift()();
+    if (event.source === window && event.data === TURN) /** @type {() => void} */ (turns.shift())();
   });
+  /** @param {() => void} then */
   const shortTurn = then => {
     if (Module.webLate(() => shortTurn(then))) return;
     turns.push(then);
@@ -81,6 +91,7 @@
     if (!forInput) stats.lastWaitMs = ms;
     for (const hook of Module.webOnWait) hook();
     if (ms >= FRAME_MS) Module.webPresentNow();
+    /** @type {number} */
     let left, deadline = forInput ? began + ms : deadlineAfter(began, ms), done = false;
     const finish = () => {
       if (done) return;
