@@ -3,26 +3,41 @@
 // German spreadsheet opens by a double-click. Each file's name says what it holds and which frames.
 // Runs before the program starts; the panel and the worksheet use Module.downloads.
 
+/**
+ * The downloads for the panel and the worksheet (Module.downloads): the picture shown, a graph as
+ * drawn, a picture made on the page (named FILE_NAME-what.png) and the kept frames as a table.
+ * @typedef {object} Downloads
+ * @property {() => void} savePicture
+ * @property {(graph: Graph) => void} saveGraph
+ * @property {(canvas: HTMLCanvasElement, what: string) => void} saveCanvas
+ * @property {() => void} saveData
+ */
+
 (() => {
   "use strict";
   const FILE_NAME = "schallausbreitung";
   const keptFrames = Module.keptFrames;
 
-  // A link with a blob: address, which opens nothing and works from a file.
+  // A link with a blob: address, which opens nothing and works from a file. (A canvas gives a null
+  // blob where it makes no file: the address then fails.)
+  /** @type {(blob: Blob | null, name: string) => void} */
   const download = (blob, name) => {
-    const link = Object.assign(document.createElement("a"), {href: URL.createObjectURL(blob), download: name, hidden: true});
+    const link = Object.assign(document.createElement("a"), {href: URL.createObjectURL(/** @type {Blob} */ (blob)),
+                                                             download: name, hidden: true});
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);  // the browser may read it a while after the click
   };
 
+  /** @type {Downloads["savePicture"]} */
   const savePicture = () => {
     const frame = keptFrames.onCanvas();
     Module.webCanvas.toBlob(blob => download(blob, FILE_NAME + "-bild-" + frame + ".png"), "image/png");
   };
 
   // A graph as drawn, with the frame's number.
+  /** @type {Downloads["saveGraph"]} */
   const saveGraph = graph => {
     const copy = Module.graphs.copyToSave(graph);
     if (!copy) return;
@@ -32,12 +47,14 @@
 
   // A picture made on the page (the worksheet's frame sequence) as a PNG file named for what it
   // holds: FILE_NAME-what.png.
+  /** @type {Downloads["saveCanvas"]} */
   const saveCanvas = (canvas, what) =>
     canvas.toBlob(blob => download(blob, FILE_NAME + "-" + what + ".png"), "image/png");
 
   // The kept frames as a table: a row per frame, its number and each particle's displacement in
   // pixels; semicolons, decimal commas, UTF-8 with a byte order mark and CRLF, as German
   // spreadsheets expect.
+  /** @type {Downloads["saveData"]} */
   const saveData = () => {
     const oldest = Module._stepFrameOldest(0), newest = Module._stepFrameNewest(0);
     const frames = [];
@@ -54,13 +71,15 @@
     const runs = compared ? [keptFrames, compared] : [keptFrames];
     const header = ["Bild"];
     for (const run of runs) {
-      const other = run === compared ? "Vergleich (" + keptFrames.BARRIERS[compared.at(newest).barrier] + "): " : "";
+      const other = run === compared
+        ? "Vergleich (" + keptFrames.BARRIERS[/** @type {KeptFrame} */ (compared.at(newest)).barrier] + "): " : "";
       for (let i = 0; i <= lastIndex; i++)
         header.push(other + "Teilchen " + i + (i === 0 ? " (Quelle)" : i === marked ? " (markiert)" :
                                                i === Module.graphs.marks.second ? " (zweites Teilchen)" : "") + " in Pixel");
     }
     const lines = [header.join(";")];
     for (const frame of frames) {
+      /** @type {Array<number | string>} */
       const cells = [frame.number];
       for (const run of runs) {
         const f = run === keptFrames ? frame : run.read(frame.number);

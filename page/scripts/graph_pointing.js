@@ -6,6 +6,12 @@
 // still; a particle picked in the displacement graph becomes the time graph's second particle,
 // which also has a field of its own. Runs before the program starts, after panel.js.
 
+/**
+ * The pointing at the graphs for the links (Module.graphPointing): `setSecond` sets the time
+ * graph's second particle (-1 for none).
+ * @typedef {{setSecond: (number: number) => void}} GraphPointing
+ */
+
 (() => {
   "use strict";
   const graphs = Module.graphs, marks = graphs.marks;
@@ -20,14 +26,15 @@
 
   // -- The second particle: a field in the panel's row of downloads, and a tap in the
   // displacement graph.
-  const saves = document.querySelector("#graphs .saves");
+  const saves = /** @type {HTMLDivElement} */ (document.querySelector("#graphs .saves"));  // panel.js's
   saves.insertAdjacentHTML("beforeend",
     '<label title="Ein zweites Teilchen im Zeitverlauf zeigen (leer: keins)">Zweites Teilchen: ' +
     '<input id="second-particle" type="number" min="0" step="1" inputmode="numeric"></label>');
-  const secondField = document.getElementById("second-particle");
+  const secondField = /** @type {HTMLInputElement} */ (document.getElementById("second-particle"));
   secondField.addEventListener("keydown", event => event.stopPropagation());  // typing a number is no key of the program's
   // A particle of the row the picture shows now (its end's row: the field's highest number follows
   // it, set anew before each draw of the graphs).
+  /** @param {number} number */
   const isParticle = number => Number.isInteger(number) && number >= 0 && number <= Module._linkLastParticle();
   const followRow = () => {
     const last = String(Module._linkLastParticle());
@@ -36,6 +43,7 @@
   graphs.beforeDraw.push(followRow);
   // Sets the second particle (-1 for none), in the graphs and the field. (links.js calls it at each
   // start of the program.)
+  /** @type {GraphPointing["setSecond"]} */
   const setSecond = number => {
     number = isParticle(number) ? number : -1;
     followRow();
@@ -65,6 +73,7 @@
   // The readout on `graph` of `pointed` (a point of graphs.at, or null) and of the points picked on
   // it: its text, on which side it stands (away from the pointer at `x`), and whether a screen
   // reader tells it (`spoken`); with a key that says all of it.
+  /** @type {(graph: Graph, pointed: GraphPoint | null, x?: number, spoken?: boolean) => GraphReadout} */
   const readoutOf = (graph, pointed, x, spoken) => {
     const lines = [];
     if (pointed) lines.push(pointed.text);
@@ -77,6 +86,7 @@
   // Puts the readout on the graph (graphs.js draws it as a note over the plot) and, where a screen
   // reader tells it, into its element (which a change of the page's text would cost the browser a
   // layout at each move of the mouse).
+  /** @type {(graph: Graph, readout: GraphReadout) => void} */
   const putReadout = (graph, readout) => {
     graph.note = readout.text ? {text: readout.text, onLeft: readout.onLeft} : null;
     const told = readout.spoken ? readout.text : "";
@@ -87,6 +97,7 @@
   // costs the browser no drawing of its own. Before each draw of another frame, what the mouse, pen
   // or finger rests on is read anew in that frame, so that its readout follows the running picture
   // (one the keyboard reached keeps its frame: a screen reader would tell each frame's).
+  /** @type {Map<Graph, GraphReadout>} */
   const pending = new Map();
   graphs.beforeDraw.push(view => {
     for (const graph of graphs.list) {
@@ -101,6 +112,7 @@
 
   // Points at `point` on `graph` (null for nothing): the readouts, and the same particle and frame
   // in the others.
+  /** @type {(graph: Graph, point: GraphPoint | null, x?: number, spoken?: boolean) => void} */
   const pointAt = (graph, point, x, spoken) => {
     graph.cursor = point;
     const particle = point ? point.particle : -1, frame = point ? point.frame : 0;
@@ -117,6 +129,7 @@
   };
   // Picks `point` on `graph`: the first or second point (a third starts anew), the frame shown, the
   // second particle.
+  /** @type {(graph: Graph, point: GraphPoint, x: number, spoken: boolean) => void} */
   const pick = (graph, point, x, spoken) => {
     const points = marks.pointsOn === graph.name && marks.points.length === 1 ? [marks.points[0], point] : [point];
     graphs.setMarks({points, pointsOn: graph.name});
@@ -127,6 +140,7 @@
 
   // -- The pointer: a mouse points as it moves, a pen or a finger while it touches.
   // The pointer's place on `graph` (CSS pixels of its canvas, and the frame shown) and the point there.
+  /** @type {(graph: Graph, event: MouseEvent) => {point: GraphPoint | null, x: number, place: PointerPlace}} */
   const pointOf = (graph, event) => {
     const rect = graph.canvas.getBoundingClientRect(), x = event.clientX - rect.left, y = event.clientY - rect.top;
     return {point: graphs.at(graph, x, y), x, place: {x, y, frame: graph.view && graph.view.shown}};
@@ -175,6 +189,7 @@
   }
   // The next point from `point` (at `place`) in the direction (dx, dy): the first other particle or
   // frame found pixel by pixel that way; `point` itself at the plot's edge.
+  /** @type {(graph: Graph, point: GraphPoint, place: [number, number], dx: number, dy: number) => GraphPoint} */
   const nextPoint = (graph, point, place, dx, dy) => {
     const box = graph.plot.box;
     for (let x = place[0] + dx, y = place[1] + dy; x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;

@@ -5,6 +5,184 @@
 // picked, a second particle); the panel that holds them (panel.js) sizes them and says when to draw,
 // graph_pointing.js sets the marks. Runs before the program starts.
 
+/**
+ * The frames from first to last.
+ * @typedef {{first: number, last: number}} FrameWindow
+ */
+/**
+ * What the graphs show of frame `shown` (see viewOf): the newest frame, the first picture's
+ * renewed() (its record names other frames by the same numbers when it changes), the frame shown
+ * (null where not kept), the time graph's and the position-time picture's windows of frames; the
+ * second picture's run where it runs beside the first (else null), its frame shown, its renewed()
+ * (-1 for none) and its end's label ("" for none); the scales (displacement, compression and
+ * rarefaction) and the row's measures.
+ * @typedef {object} GraphView
+ * @property {number} shown
+ * @property {number} newest
+ * @property {number} renewed
+ * @property {KeptFrame | null} frame
+ * @property {FrameWindow} series
+ * @property {FrameWindow} trace
+ * @property {KeptFrames | null} compared
+ * @property {KeptFrame | null} comparedFrame
+ * @property {number} comparedKey
+ * @property {string} comparedEnd
+ * @property {number} displacement
+ * @property {number} compressed
+ * @property {number} rarefied
+ * @property {number} lastIndex
+ * @property {number} marked
+ * @property {number} spacing
+ * @property {number} originX
+ */
+/**
+ * The largest values in the frames of the graphs' windows, and the row's measures, as taken up to
+ * frame upTo; `key` names the windows and the runs they were taken of.
+ * @typedef {object} GraphExtremes
+ * @property {string} key
+ * @property {number} upTo
+ * @property {number} displacement
+ * @property {number} compressed
+ * @property {number} rarefied
+ * @property {number} lastIndex
+ * @property {number} marked
+ * @property {number} spacing
+ * @property {number} originX
+ */
+/**
+ * What lies under a point of a graph: a particle (-1 for none), a frame (0 for none), the value
+ * there and its readout in German.
+ * @typedef {{particle: number, frame: number, value: number, text: string}} GraphPoint
+ */
+/**
+ * The marks that pointing at the graphs sets (see marks).
+ * @typedef {object} GraphMarks
+ * @property {number} particle
+ * @property {number} frame
+ * @property {GraphPoint[]} points
+ * @property {string} pointsOn
+ * @property {number} second
+ * @property {number} version
+ */
+/**
+ * The series a graph last drew (Module.graphsDrawn): the time graph's frames and the values of the
+ * marked particle, the second particle and the second picture's run (null where a frame has none).
+ * @typedef {object} TimeSeriesDrawn
+ * @property {number[]} frames
+ * @property {Array<number | null>} values
+ * @property {number} second
+ * @property {Array<number | null>} secondValues
+ * @property {Array<number | null>} comparedValues
+ */
+/**
+ * The displacements along the row, and the second picture's.
+ * @typedef {{values: number[], comparedValues: number[]}} RowDrawn
+ */
+/**
+ * The density changes along the row.
+ * @typedef {{values: number[]}} DensityDrawn
+ */
+/**
+ * The frames the position-time picture goes through.
+ * @typedef {FrameWindow} TraceDrawn
+ */
+/**
+ * The series of one graph.
+ * @typedef {TimeSeriesDrawn | RowDrawn | DensityDrawn | TraceDrawn} GraphSeries
+ */
+/**
+ * The frame a graph shows as last drawn and the note over it.
+ * @typedef {{frame: number, note: string}} GraphShown
+ */
+/**
+ * The series last drawn, by graph (each missing before its graph is drawn).
+ * @typedef {{zeitverlauf?: GraphShown & TimeSeriesDrawn, auslenkung?: GraphShown & RowDrawn,
+ *            dichte?: GraphShown & DensityDrawn, "ort-zeit"?: GraphShown & TraceDrawn}} GraphsDrawn
+ */
+/**
+ * What a graph shows and how it is drawn (see GRAPH_KINDS).
+ * @typedef {object} GraphKind
+ * @property {(plot: Plot, p: GraphPoint) => [number, number]} place
+ * @property {(view: GraphView) => PlotAxis} x
+ * @property {(view: GraphView) => PlotAxis} y
+ * @property {(view: GraphView) => LegendWord[]} legend
+ * @property {(view: GraphView) => FrameWindow} [frames]
+ * @property {(ras: Raster, plot: Plot, view: GraphView, from: number, to: number) => void} [extend]
+ * @property {(ras: Raster, plot: Plot, view: GraphView) => void} [marks]
+ * @property {(plot: Plot, view: GraphView, x: number, y: number) => GraphPoint | null} at
+ * @property {(a: GraphPoint, b: GraphPoint, view: GraphView) => string} between
+ * @property {(view: GraphView) => GraphSeries} record
+ * @property {(c: CanvasRenderingContext2D, plot: Plot, view: GraphView, words: DrawnWord[]) => void} onSave
+ */
+/**
+ * A time graph's kind: with the frames its curves go through and how to draw them on.
+ * @typedef {GraphKind & Required<Pick<GraphKind, "frames" | "extend">>} TimeGraphKind
+ */
+/**
+ * The note over a graph's plot, at its top, on its left or its right.
+ * @typedef {{text: string, onLeft: boolean}} GraphNote
+ */
+/**
+ * A readout on a graph (graph_pointing.js): its text, its side, whether a screen reader tells it,
+ * and a key that says all of it.
+ * @typedef {{text: string, onLeft: boolean, spoken?: boolean, key: string}} GraphReadout
+ */
+/**
+ * Where the mouse, pen or finger rests on a graph: CSS pixels of its canvas, and the frame it was
+ * read in.
+ * @typedef {{x: number, y: number, frame: number}} PointerPlace
+ */
+/**
+ * One of the graphs: its name and caption; its canvas and the canvas's context (made by panel.js);
+ * its size in CSS pixels, device pixels per CSS pixel and its texts' height (set by size; the
+ * texts 11 pixels high where not given); and as it was last drawn: the key of its axes, the frame
+ * its curves reach, its plot, the raster shown and the ground under the marks, where its note lies
+ * and the note, the view and the words on it. The pointing (graph_pointing.js) adds the readout's
+ * element, the point the keyboard or the pointer is at, where the pointer rests and the readout
+ * last wanted.
+ * @typedef {object} Graph
+ * @property {string} name
+ * @property {string} caption
+ * @property {HTMLCanvasElement} canvas
+ * @property {CanvasRenderingContext2D} context
+ * @property {number} width
+ * @property {number} height
+ * @property {number} ratio
+ * @property {number} [text]
+ * @property {string} key
+ * @property {number} upTo
+ * @property {Plot} plot
+ * @property {Raster} shown
+ * @property {Raster} ground
+ * @property {PlotRect | null} noteAt
+ * @property {GraphNote | null} note
+ * @property {GraphView} view
+ * @property {DrawnWord[]} words
+ * @property {HTMLOutputElement} readout
+ * @property {GraphPoint | null} cursor
+ * @property {PointerPlace | null} pointerPlace
+ * @property {GraphReadout} readoutWanted
+ */
+/**
+ * A graph as drawn with what a saved PNG adds: its canvas, the frame it shows and the words on it.
+ * @typedef {{canvas: HTMLCanvasElement, frame: number, words: DrawnWord[]}} SavedGraph
+ */
+/**
+ * The graphs for the panel, the pointing and the worksheet (Module.graphs).
+ * @typedef {object} Graphs
+ * @property {Graph[]} list
+ * @property {(graph: Graph, width: number, height: number, ratio: number, text?: number) => boolean} size
+ * @property {(shown: number) => void} draw
+ * @property {Array<(view: GraphView) => void>} beforeDraw
+ * @property {(graph: Graph) => SavedGraph | null} copyToSave
+ * @property {(name: string, width: number, height: number, ratio: number) => SavedGraph | null} copyApart
+ * @property {GraphMarks} marks
+ * @property {(changes: Partial<GraphMarks>) => void} setMarks
+ * @property {(graph: Graph, x: number, y: number, view?: GraphView) => GraphPoint | null} at
+ * @property {(graph: Graph, point: GraphPoint) => [number, number]} placeOfPoint
+ * @property {(graph: Graph, a: GraphPoint, b: GraphPoint) => string} between
+ */
+
 (() => {
   "use strict";
   const keptFrames = Module.keptFrames;
@@ -17,12 +195,12 @@
   const CURVE = "#b00000", MARKED = "#0030e0", CURSOR = "#008800", RAREFIED = "#0060d0";
   const SECOND = "#a000a0", POINTER = "#ff8c00";  // the second particle; what is pointed at
   const COMPARED = "#00a0a0";  // the run of the second picture ("Vergleich", comparison.js)
-  const GRAPHS = [
+  const GRAPHS = /** @type {Graph[]} */ ([  // panel.js gives each its canvas
     {name: "zeitverlauf", caption: "Markiertes Teilchen (blau): Auslenkung über der Zeit"},
     {name: "auslenkung", caption: "Auslenkung längs der Reihe"},
     {name: "dichte", caption: "Dichte längs der Reihe (oben verdichtet, unten verdünnt)"},
     {name: "ort-zeit", caption: "Ort-Zeit-Bild: Ort jedes Teilchens, die Zeit läuft nach unten"},
-  ];
+  ]);
 
   // -- What the graphs show of frame `shown`: the time graph SERIES_FRAMES frames, the
   // position-time picture TRACE_FRAMES, each up to the newest while the frame shown is among them,
@@ -33,10 +211,12 @@
   // value drawn lies inside the plot: the displacement's the same on both sides of 0, the
   // density's compression and rarefaction each their own.
   const SERIES_PAGE = 100, TRACE_PAGE = 40;
+  /** @type {(end: number, count: number, page: number) => FrameWindow} */
   const windowUpTo = (end, count, page) => {
     const last = Math.max(count, Math.ceil(end / page) * page);
     return {first: last - count + 1, last};
   };
+  /** @type {(shown: number, newest: number, count: number, page: number) => FrameWindow} */
   const windowAround = (shown, newest, count, page) => {
     const upToNewest = windowUpTo(newest, count, page);
     return shown >= upToNewest.first ? upToNewest : windowUpTo(Math.min(newest, shown + count / 2), count, page);
@@ -46,6 +226,7 @@
     const second = Module.comparison.second();
     return second ? second.keptFrames : null;
   };
+  /** @type {(shown: number) => GraphView} */
   const viewOf = shown => {
     const newest = Module._stepFrameNewest(0), compared = comparedRun();
     const series = windowAround(shown, newest, SERIES_FRAMES, SERIES_PAGE);
@@ -64,16 +245,19 @@
   // The largest values in the frames of both windows (at least 10 pixels and 20 %), of both runs
   // where there is a `compared` one, and the row's measures. Kept from the last call and taken on
   // with the frames added since, while the windows stay and the newest frame does not go back.
-  let extremes = {key: ""};
+  let extremes = /** @type {GraphExtremes} */ ({key: ""});
+  /** @type {(series: FrameWindow, trace: FrameWindow, newest: number, compared: KeptFrames | null) => GraphExtremes} */
   const extremesOf = (series, trace, newest, compared) => {
     const key = [keptFrames.renewed(), compared ? compared.renewed() : -1, series.first, series.last, trace.first,
                  trace.last].join();
     if (key !== extremes.key || newest < extremes.upTo)
       extremes = {key, upTo: 0, displacement: 10, compressed: 20, rarefied: 20, lastIndex: 1, marked: 0, spacing: 1, originX: 0};
+    /** @param {number} n */
     const take = n => {
       takeFrame(keptFrames.at(n));
       if (compared) takeFrame(compared.at(n));
     };
+    /** @param {KeptFrame | null} frame */
     const takeFrame = frame => {
       if (!frame) return;
       extremes.lastIndex = Math.max(extremes.lastIndex, frame.lastIndex);
@@ -91,6 +275,7 @@
     return extremes;
   };
   // The next of 10, 15, 20, 30, 50, 100, 150, 200, ... at or above `value`.
+  /** @param {number} value */
   const roundUp = value => {
     for (let power = 10; ; power *= 10)
       for (const step of [1, 1.5, 2, 3, 5])
@@ -101,7 +286,9 @@
   // particle and the frame pointed at (-1 and 0 for none), up to two points picked on one graph
   // (`pointsOn`), each {particle, frame, value} as that graph's `at` gives it, and the second
   // particle of the time graph (-1 for none). `version` counts the changes.
+  /** @type {GraphMarks} */
   const marks = {particle: -1, frame: 0, points: [], pointsOn: "", second: -1, version: 0};
+  /** @type {Graphs["setMarks"]} */
   const setMarks = changes => {
     Object.assign(marks, changes);
     marks.version++;
@@ -111,6 +298,19 @@
   // `to` at (x(frame, i), y(n)), `thick` CSS pixels at text size 11; a frame not kept, or without
   // particle i, breaks it.
   // The frames are the first picture's, or those of `run` (the second's).
+  /**
+   * @param {Raster} ras
+   * @param {Plot} plot
+   * @param {number} colour
+   * @param {number} thick
+   * @param {(i: number) => boolean} which
+   * @param {GraphView} view
+   * @param {number} from
+   * @param {number} to
+   * @param {(frame: KeptFrame, i: number) => number} x
+   * @param {(n: number) => number} y
+   * @param {KeptFrames} [run]
+   */
   const traceParticles = (ras, plot, colour, thick, which, view, from, to, x, y, run) => {
     for (let i = 0; i <= view.lastIndex; i++) {
       if (!which(i)) continue;
@@ -130,25 +330,32 @@
     }
   };
   // The axes' titles, each in its forms, longest first (see plot.js, lineUp).
+  /** @type {(view: GraphView) => PlotAxis} */
   const displacementAxis = view => ({min: -view.displacement, max: view.displacement, title: ["Auslenkung in Pixel", "Auslenkung"]});
+  /** @type {(view: GraphView) => PlotAxis} */
   const particleAxis = view => ({min: 0, max: view.lastIndex, title: ["Teilchen-Nummer", "Teilchen"]});
   const PIXEL = {curve: pixel(CURVE), marked: pixel(MARKED), ink: pixel(INK), cursor: pixel(CURSOR),
                  rarefied: pixel(RAREFIED), second: pixel(SECOND), pointer: pixel(POINTER), compared: pixel(COMPARED)};
   // A line across the plot where the particle or frame pointed at lies: at x, or at y.
+  /** @type {(ras: Raster, plot: Plot, x?: number, y?: number) => void} */
   const pointerAcross = (ras, plot, x, y) => {
     const half = plot.scale;
     if (x !== undefined) fillBox(ras, x - half, plot.box.top, x + half, plot.box.bottom, PIXEL.pointer);
     if (y !== undefined) fillBox(ras, plot.box.left, y - half, plot.box.right, y + half, PIXEL.pointer);
   };
   // The points picked on graph `name`, joined by a line.
+  /** @type {(ras: Raster, plot: Plot, name: string) => void} */
   const pickedPoints = (ras, plot, name) => {
     if (marks.pointsOn !== name) return;
     const places = marks.points.map(point => GRAPH_KINDS[name].place(plot, point)), half = 4 * plot.scale;
     if (places.length === 2) drawLine(ras, places[0][0], places[0][1], places[1][0], places[1][1], PIXEL.ink, plot.scale);
     for (const place of places) fillBox(ras, place[0] - half, place[1] - half, place[0] + half, place[1] + half, PIXEL.ink);
   };
+  /** @type {(value: number, low: number, high: number) => number} */
   const clamp = (value, low, high) => Math.max(low, Math.min(high, value));
+  /** @type {(n: number, one: string, many: string) => string} */
   const count = (n, one, many) => german(n, 0) + " " + (Math.abs(n) === 1 ? one : many);
+  /** @type {(value: number, digits: number) => string} */
   const signed = (value, digits) => (value > 0 ? "+" : "") + german(value, digits);
 
   // For each graph: its axes (x, y) and the words of its legend (legend, see plot.js, lineUp); for a
@@ -158,6 +365,7 @@
   // drawn). What lies under the point (x, y) of the plot (at: a point {particle, frame, value} with
   // its readout in German, null where nothing is), where such a point lies (place: [x, y]), and
   // what lies between two points picked (between, in German).
+  /** @type {Record<string, GraphKind> & {zeitverlauf: TimeGraphKind}} */
   const GRAPH_KINDS = {
     // The marked particle's displacement over the frames (and the second particle's), a dashed
     // line on the frame shown.
@@ -169,15 +377,17 @@
                                                                 comparedWords(view)),
       frames: view => ({first: view.series.first, last: Math.min(view.series.last, view.newest)}),
       extend: (ras, plot, view, from, to) => {
-        const x = frame => plot.px(frame.number);
+        const x = /** @param {KeptFrame} frame */ frame => plot.px(frame.number);
+        // (y is asked only of the frames kept)
         if (view.compared)
           traceParticles(ras, plot, PIXEL.compared, 1.5, i => i === view.marked, view, from, to, x,
-                         n => plot.py(view.compared.at(n).u[view.marked]), view.compared);
+                         n => plot.py(/** @type {KeptFrame} */ (/** @type {KeptFrames} */ (view.compared).at(n)).u[view.marked]),
+                         view.compared);
         traceParticles(ras, plot, PIXEL.marked, 1.5, i => i === view.marked, view, from, to, x,
-                       n => plot.py(keptFrames.at(n).u[view.marked]));
+                       n => plot.py(/** @type {KeptFrame} */ (keptFrames.at(n)).u[view.marked]));
         if (marks.second >= 0)
           traceParticles(ras, plot, PIXEL.second, 1.5, i => i === marks.second, view, from, to, x,
-                         n => plot.py(keptFrames.at(n).u[marks.second]));
+                         n => plot.py(/** @type {KeptFrame} */ (keptFrames.at(n)).u[marks.second]));
       },
       marks: (ras, plot, view) => {
         const step = 7 * plot.scale, dash = 4 * plot.scale;
@@ -204,9 +414,9 @@
       },
       record: view => {
         const series = () => keptFrames.between(view.series.first, Math.min(view.series.last, view.newest));
-        const of = i => series().map(f => i >= 0 && i <= f.lastIndex ? f.u[i] : null);
+        const of = /** @param {number} i */ i => series().map(f => i >= 0 && i <= f.lastIndex ? f.u[i] : null);
         const compared = () => !view.compared ? [] : series().map(f => {
-          const other = view.compared.at(f.number);
+          const other = /** @type {KeptFrames} */ (view.compared).at(f.number);
           return other ? other.u[view.marked] : null;
         });
         return {get frames() { return series().map(f => f.number); }, get values() { return of(view.marked); },
@@ -303,12 +513,13 @@
       y: view => ({min: view.trace.first, max: view.trace.last, down: true, title: ["Bild"]}),
       frames: view => ({first: view.trace.first, last: Math.min(view.trace.last, view.newest)}),
       extend: (ras, plot, view, from, to) => {
-        const x = placeOf(plot), special = i => i === view.marked || i === marks.second;
+        const x = placeOf(plot), special = /** @param {number} i */ i => i === view.marked || i === marks.second;
         traceParticles(ras, plot, PIXEL.curve, 1, i => i > 0 && !special(i), view, from, to, x, plot.py);
         traceParticles(ras, plot, PIXEL.ink, 1, i => i === 0, view, from, to, x, plot.py);
         traceParticles(ras, plot, PIXEL.second, 2, i => i === marks.second, view, from, to, x, plot.py);
         traceParticles(ras, plot, PIXEL.marked, 2, i => i === view.marked, view, from, to, x, plot.py);
         if (!view.compared) return;
+        /** @type {(frame: KeptFrame, i: number) => number} */
         const shifted = (frame, i) => x(frame, i) + plot.px(comparedShift(view)) - plot.px(0);
         traceParticles(ras, plot, PIXEL.compared, 1, i => i > 0 && i !== view.marked, view, from, to, shifted, plot.py,
                        view.compared);
@@ -327,7 +538,7 @@
         const n = clamp(Math.round(plot.yAt(y)), view.trace.first, Math.min(view.trace.last, view.newest));
         const frame = keptFrames.at(n);
         if (!frame) return null;
-        const place = i => frame.originX + frame.spacing * i + frame.u[i], wanted = plot.xAt(x);
+        const place = /** @param {number} i */ i => frame.originX + frame.spacing * i + frame.u[i], wanted = plot.xAt(x);
         let i = 0;
         for (let k = 1; k <= frame.lastIndex; k++) if (Math.abs(place(k) - wanted) < Math.abs(place(i) - wanted)) i = k;
         return {particle: i, frame: n, value: place(i),
@@ -347,16 +558,20 @@
   };
   // How far right the position-time picture draws the second picture's run: the first's width and
   // a sixth more, in whole hundreds of pixels (so that its axis has round numbers too); 0 for none.
+  /** @param {GraphView} view */
   const comparedShift = view => {
     if (!view.compared) return 0;
     const width = view.originX + view.spacing * view.lastIndex + view.displacement - Math.min(0, view.originX - view.displacement);
     return Math.ceil(width * 7 / 6 / 100) * 100;
   };
   // The legend's words for the second picture's run, in its colour, where the graph shows it.
+  /** @type {(view: GraphView) => LegendWord[]} */
   const comparedWords = view => view.compared ? [{forms: ["Vergleich: " + view.comparedEnd, view.comparedEnd], colour: COMPARED}] : [];
   // The time graph's legend's word for particle n, in `colour`: by its number alone where short.
+  /** @type {(n: number, colour: string) => LegendWord} */
   const particleWord = (n, colour) => ({forms: ["Teilchen " + n, "Nr. " + n], colour});
   // Where particle i of `frame` lies in the position-time picture's plot.
+  /** @type {(plot: Plot) => (frame: KeptFrame, i: number) => number} */
   const placeOf = plot => (frame, i) => plot.px(frame.originX + frame.spacing * i + frame.u[i]);
 
   // -- Drawing, cheap enough to follow every frame: no change of the page's elements (which would
@@ -366,7 +581,9 @@
   // graphs add each new frame's piece to their curves and draw them all anew only when their axes
   // change or the frame shown goes back. Texts that change with the frame ("Bild 120") go only
   // into the saved PNG files.
+  /** @type {Graphs["beforeDraw"]} */
   const beforeDraw = [];  // each called with the view about to be drawn (graph_pointing.js: its readouts)
+  /** @type {Graphs["draw"]} */
   const draw = shown => {
     const view = viewOf(shown);
     for (const hook of beforeDraw) hook(view);
@@ -379,6 +596,7 @@
   // graph.words, the words on it ({text, box}: each word's letters' box in CSS pixels, plot.js), and
   // where some of them are shortened or left out, the canvas's title to them in full (a tooltip, and
   // a description for screen readers; set only as the axes change).
+  /** @type {(graph: Graph, view: GraphView) => void} */
   const drawGraph = (graph, view) => {
     const kind = GRAPH_KINDS[graph.name], x = kind.x(view), y = kind.y(view);
     const key = [view.renewed, x.min, x.max, y.min, y.max, marks.second, view.comparedKey, view.comparedEnd].join("/");
@@ -398,7 +616,8 @@
     copyPixels(ground, shown, shown.drawn);
     shown.drawn = null;
     if (frames && frames.last > graph.upTo) {
-      kind.extend(ground, graph.plot, view, graph.upTo, frames.last);
+      // (a graph with frames is a time graph, which has extend)
+      /** @type {TimeGraphKind["extend"]} */ (kind.extend)(ground, graph.plot, view, graph.upTo, frames.last);
       graph.upTo = frames.last;
       copyPixels(ground, shown, ground.changed);
       ground.changed = null;
@@ -413,21 +632,26 @@
   // The note over the plot, at its top, on the side `graph.note.onLeft` says (a readout set by
   // graph_pointing.js), drawn on the canvas over the raster's pixels, which the next draw puts back
   // under it. Returns where it lies.
+  /** @type {(graph: Graph) => PlotRect} */
   const putNote = graph => {
-    const plot = graph.plot, box = plot.box, inset = 2 * plot.scale, onLeft = graph.note.onLeft;
-    return note(graph.context, graph.ratio, box, graph.note.text, plot.font, 0.7 * (box.right - box.left),
-                onLeft ? box.left + inset : box.right - inset, box.top + inset, !onLeft);
+    // (put only where there is a note)
+    const plot = graph.plot, box = plot.box, inset = 2 * plot.scale, onLeft = /** @type {GraphNote} */ (graph.note).onLeft;
+    return note(graph.context, graph.ratio, box, /** @type {GraphNote} */ (graph.note).text, plot.font,
+                0.7 * (box.right - box.left), onLeft ? box.left + inset : box.right - inset, box.top + inset, !onLeft);
   };
   // The series last drawn, by graph, each with the frame it shows and the note over it: for the tests
   // and for curious users.
+  /** @type {GraphsDrawn} */
   const drawn = Module.graphsDrawn = {};
   for (const graph of GRAPHS)
     Object.defineProperty(drawn, graph.name, {enumerable: true, get: () => graph.view && recordOf(graph)});
+  /** @param {Graph} graph */
   const recordOf = graph => Object.assign({frame: graph.view.shown, note: graph.note ? graph.note.text : ""},
                                           GRAPH_KINDS[graph.name].record(graph.view));
 
   // Gives `graph` a canvas of width x height CSS pixels at `ratio` device pixels each, its texts
   // `text` CSS pixels high; it is drawn anew at the next draw. Returns whether anything changed.
+  /** @type {Graphs["size"]} */
   const size = (graph, width, height, ratio, text) => {
     if (graph.width === width && graph.height === height && graph.ratio === ratio && graph.text === text) return false;
     Object.assign(graph, {width, height, ratio, text});
@@ -439,6 +663,7 @@
   };
   // Adds what a saved PNG adds to `c`, a canvas that shows `graph` as drawn; returns the words then
   // on it ({text, box}, as graph.words).
+  /** @type {(graph: Graph, c: CanvasRenderingContext2D) => DrawnWord[]} */
   const addSaved = (graph, c) => {
     const words = graph.words.slice();
     c.setTransform(graph.ratio, 0, 0, graph.ratio, 0, 0);
@@ -447,23 +672,25 @@
   };
   // A copy of `graph` as drawn, with the frame's number, for saving: {canvas, frame, words}; null
   // before it is drawn.
+  /** @type {Graphs["copyToSave"]} */
   const copyToSave = graph => {
     if (!graph.view) return null;
     const copy = document.createElement("canvas");
     copy.width = graph.canvas.width;
     copy.height = graph.canvas.height;
-    const c = copy.getContext("2d");
+    const c = /** @type {CanvasRenderingContext2D} */ (copy.getContext("2d"));
     c.drawImage(graph.canvas, 0, 0);
     return {canvas: copy, frame: graph.view.shown, words: addSaved(graph, c)};
   };
   // The graph `name` of the frame the picture shows, drawn apart from the panel on a fresh canvas of
   // width x height CSS pixels at `ratio` device pixels each, with what a saved PNG adds (for the
   // worksheet): {canvas, frame, words}; null for no such graph, or before a frame is kept.
+  /** @type {Graphs["copyApart"]} */
   const copyApart = (name, width, height, ratio) => {
     const shown = keptFrames.onCanvas();
     if (!GRAPH_KINDS[name] || !keptFrames.at(shown)) return null;
     const canvas = document.createElement("canvas");
-    const graph = {name, canvas, context: canvas.getContext("2d", {willReadFrequently: true})};
+    const graph = /** @type {Graph} */ ({name, canvas, context: canvas.getContext("2d", {willReadFrequently: true})});
     size(graph, width, height, ratio);
     drawGraph(graph, viewOf(shown));
     return {canvas, frame: shown, words: addSaved(graph, graph.context)};
@@ -471,12 +698,15 @@
 
   // The readout of the point (x, y) (CSS pixels of its canvas) of `graph` as last drawn, in `view`
   // where given (the view about to be drawn), or null.
+  /** @type {Graphs["at"]} */
   const at = (graph, x, y, view) => {
     view = view || graph.view;
     return view && graph.plot ? GRAPH_KINDS[graph.name].at(graph.plot, view, x, y) : null;
   };
   // Where a point that `at` gave lies on `graph`'s canvas, in CSS pixels.
+  /** @type {Graphs["placeOfPoint"]} */
   const placeOfPoint = (graph, point) => GRAPH_KINDS[graph.name].place(graph.plot, point);
+  /** @type {Graphs["between"]} */
   const between = (graph, a, b) => GRAPH_KINDS[graph.name].between(a, b, graph.view);
 
   Module.graphs = {list: GRAPHS, size, draw, beforeDraw, copyToSave, copyApart, marks, setMarks, at, placeOfPoint, between};

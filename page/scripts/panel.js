@@ -9,6 +9,7 @@
   const MIN_GRAPH = {width: 190, height: 100};
   // The panel's text size: in proportion to its height, so that the graphs read from the back of a
   // classroom where the panel is tall (14 pixels from 600 pixels high), from 11 to 18 pixels.
+  /** @param {number} height */
   const textSizeOf = height => Math.max(11, Math.min(18, Math.round(height / 42)));
   const LINE_HEIGHT = 1.25;  // of the captions
   const GRAPH_SHAPE = 1.6;  // the graphs' width to height nearest to this, of the layouts that fit
@@ -31,7 +32,8 @@
     #graphs figcaption button { padding: 0 6px; line-height: ${LINE_HEIGHT}; flex: none; }`;
   const element = Module.page.element;
   Module.page.addStyle(STYLE);
-  const toolbar = document.getElementById("toolbar"), button = document.getElementById("graphs-button");
+  const toolbar = /** @type {HTMLDivElement} */ (document.getElementById("toolbar"));
+  const button = /** @type {HTMLButtonElement} */ (document.getElementById("graphs-button"));
   const panel = element("section", {id: "graphs", hidden: true});
   panel.setAttribute("aria-label", "Diagramme");
   toolbar.after(panel);  // after the toolbar, so that Tab leads from "Diagramme" into the panel
@@ -50,7 +52,8 @@
     const figure = element("figure", {}, grid);
     graph.canvas = element("canvas", {id: "graph-" + graph.name, width: 1, height: 1}, figure);
     graph.canvas.setAttribute("aria-hidden", "true");  // the caption names it; the numbers are in the CSV file
-    graph.context = graph.canvas.getContext("2d", {willReadFrequently: true});  // its axes are read back
+    graph.context = /** @type {CanvasRenderingContext2D} */ (
+      graph.canvas.getContext("2d", {willReadFrequently: true}));  // its axes are read back
     const caption = element("figcaption", {}, figure);
     element("span", {textContent: graph.caption}, caption);
     const save = element("button", {type: "button", id: "save-" + graph.name, textContent: "PNG",
@@ -69,7 +72,8 @@
   let open = false;
   // The height of the captions under graphs `width` CSS pixels wide, with texts `text` pixels high:
   // as many lines as the longest needs beside its button (with a tenth more for the wrapping).
-  const measure = document.createElement("canvas").getContext("2d");
+  const measure = /** @type {CanvasRenderingContext2D} */ (document.createElement("canvas").getContext("2d"));
+  /** @type {(width: number, text: number) => number} */
   const captionHeight = (width, text) => {
     measure.font = text + "px sans-serif";
     const room = width - measure.measureText("PNG").width - 1.5 * text;
@@ -80,6 +84,7 @@
   // fill it: in one or two columns
   // beside the picture, in four, two or one below it, of the layouts whose graphs are not too small
   // the one whose graphs' shape is nearest to GRAPH_SHAPE; their texts in proportion to the panel.
+  /** @type {LayoutPanel["put"]} */
   const placePanel = (box, ratio, beside) => {
     const left = box[0] / ratio, top = box[1] / ratio, width = box[2] / ratio, height = box[3] / ratio;
     const text = textSizeOf(height);
@@ -99,7 +104,8 @@
     // Too small a window: the panel scrolls.
     best = best || {columns: 1, w: MIN_GRAPH.width, h: MIN_GRAPH.height, caption: captionHeight(MIN_GRAPH.width, text)};
     grid.style.gridTemplateColumns = "repeat(" + best.columns + ", " + best.w + "px)";
-    for (const figure of grid.children) figure.querySelector("figcaption").style.height = best.caption + "px";
+    for (const figure of grid.children)  // each has its caption
+      /** @type {HTMLElement} */ (figure.querySelector("figcaption")).style.height = best.caption + "px";
     for (const graph of graphs)
       if (Module.graphs.size(graph, best.w, best.h, ratio, text)) {
         drawnKey = "";
@@ -130,6 +136,7 @@
   // such cases.)
   const DRAW_EVERY_MS = 16, PICTURES_COME_MS = 70;
   let drawnKey = "", drawnFrameKey = "", drawnAt = -Infinity, checkRequest = 0, pictureAt = -Infinity;
+  /** @type {(shown: number, withPicture?: boolean) => void} */
   const drawIfChanged = (shown, withPicture) => {
     if (!open) return;
     const compared = Module.comparison.second();  // the second picture's run, drawn with the first's

@@ -8,6 +8,15 @@
 // chosen. Escape or "Schließen" closes it; keys typed in it are kept from the program. Runs before
 // the program starts.
 
+/**
+ * The worksheet for the panel (Module.worksheet): `open` opens its dialog, of the frame shown.
+ * @typedef {{open: () => void}} Worksheet
+ */
+/**
+ * The frames chosen for the frame sequence, and the band of each frame's picture.
+ * @typedef {{frames: number[], bands: ImageData[]}} ChosenFrames
+ */
+
 (() => {
   "use strict";
   const keptFrames = Module.keptFrames;
@@ -79,6 +88,7 @@
   const controls = element("div", {id: "worksheet-controls"}, dialog);
   element("h2", {id: "worksheet-heading", textContent: "Arbeitsblatt"}, controls);
   // A number input with its label, `name` and `unit` around it.
+  /** @type {(name: string, unit: string, id: string, value: number, most: number) => HTMLInputElement} */
   const numberInput = (name, unit, id, value, most) => {
     const label = element("label", {textContent: name + ": "}, controls);
     const input = element("input", {id, type: "number", min: 1, max: most, step: 1, value}, label);
@@ -98,6 +108,7 @@
   sheet.setAttribute("aria-label", "Das Arbeitsblatt, wie es gedruckt wird");
 
   // -- The frame sequence: the band of each frame's picture (pageKeptBand) as ImageData.
+  /** @type {(number: number) => ImageData | null} */
   const bandOf = number => {
     const address = Module._pageKeptBand(0, number);
     if (!address) return null;
@@ -106,6 +117,7 @@
   };
   // Ticks TICK.height picture pixels high at the rest places of `frame`'s balls, from (left, top) of
   // `c`, each picture pixel `scale` pixels.
+  /** @type {(c: CanvasRenderingContext2D, frame: KeptFrame, left: number, top: number, scale: number) => void} */
   const drawTicks = (c, frame, left, top, scale) => {
     c.fillStyle = "#000";
     for (let i = 1; i < frame.lastIndex; i++)
@@ -113,6 +125,7 @@
                  TICK.height * scale);
   };
   // `band` with each pixel made scale x scale pixels.
+  /** @type {(band: ImageData, scale: number) => ImageData} */
   const enlarged = (band, scale) => {
     const out = new ImageData(band.width * scale, band.height * scale);
     const from = new Uint32Array(band.data.buffer), to = new Uint32Array(out.data.buffer);
@@ -121,7 +134,9 @@
     return out;
   };
   // The frames chosen, ending at `end`, with their bands; those not kept are left out.
+  /** @type {(end: number, count: number, step: number) => ChosenFrames} */
   const framesChosen = (end, count, step) => {
+    /** @type {ChosenFrames} */
     const chosen = {frames: [], bands: []};
     for (let n = end - (count - 1) * step; n <= end; n += step) {
       const band = bandOf(n);
@@ -133,15 +148,16 @@
   };
   // The frame sequence as one canvas: the labels in a column to the left, the ticks above the
   // first strip, the strips one under another.
+  /** @type {(chosen: ChosenFrames) => HTMLCanvasElement} */
   const sequencePicture = chosen => {
     const s = PNG.scale, width = chosen.bands[0].width, height = chosen.bands[0].height;
     const left = PNG.margin + PNG.labels, top = PNG.margin + TICK.height + TICK.gap;
     const canvas = element("canvas", {width: (left + width + PNG.margin) * s,
                                       height: (top + chosen.bands.length * (height + PNG.gap) - PNG.gap + PNG.margin) * s});
-    const c = canvas.getContext("2d");
+    const c = /** @type {CanvasRenderingContext2D} */ (canvas.getContext("2d"));
     c.fillStyle = "#fff";
     c.fillRect(0, 0, canvas.width, canvas.height);
-    drawTicks(c, keptFrames.at(chosen.frames[0]), left * s, PNG.margin * s, s);
+    drawTicks(c, /** @type {KeptFrame} */ (keptFrames.at(chosen.frames[0])), left * s, PNG.margin * s, s);  // kept, as its band
     c.font = "bold " + 12 * s + "px sans-serif";
     c.textAlign = "right";
     c.textBaseline = "middle";
@@ -154,8 +170,9 @@
   };
 
   // -- The sheet.
-  let end = 0, chosen = null;  // the frame shown when the dialog opened; the frames chosen
+  let end = 0, chosen = /** @type {ChosenFrames | null} */ (null);  // the frame shown when the dialog opened; the frames chosen
   const sequenceBox = element("div");
+  /** @type {(text: string, parent: Node) => HTMLParagraphElement} */
   const paragraph = (text, parent) => element("p", {textContent: text}, parent);
   const makeSheet = () => {
     sheet.textContent = "";
@@ -207,27 +224,29 @@
     element("span", {}, grid);
     const ticks = element("canvas", {width, height: TICK.height}, grid);
     ticks.setAttribute("aria-hidden", "true");
-    drawTicks(ticks.getContext("2d"), keptFrames.at(first), 0, 0, 1);
+    drawTicks(/** @type {CanvasRenderingContext2D} */ (ticks.getContext("2d")), /** @type {KeptFrame} */ (keptFrames.at(first)),
+              0, 0, 1);
     chosen.bands.forEach((band, k) => {
-      element("span", {className: "worksheet-label", textContent: "Bild " + chosen.frames[k]}, grid);
+      element("span", {className: "worksheet-label", textContent: "Bild " + /** @type {ChosenFrames} */ (chosen).frames[k]}, grid);
       const strip = element("canvas", {width, height: band.height}, grid);
       strip.setAttribute("aria-hidden", "true");  // the label beside it names it
-      strip.getContext("2d").putImageData(band, 0, 0);
+      /** @type {CanvasRenderingContext2D} */ (strip.getContext("2d")).putImageData(band, 0, 0);
     });
   };
   // The whole number an input holds, put back within 1 to `most`, with a note when it was not.
+  /** @type {(input: HTMLInputElement, most: number) => {value: number, note: string}} */
   const chosenNumber = (input, most) => {
     const typed = Math.round(Number(input.value) || 0), value = Math.min(Math.max(typed, 1), most);
-    if (String(value) !== input.value) input.value = value;
+    if (String(value) !== input.value) input.value = String(value);
     return {value, note: value === typed ? "" : input.dataset.name + ": " + (typed > most ? "höchstens " : "mindestens ") + value + "."};
   };
 
   // -- The dialog.
-  let opener = null;  // what had the focus before the dialog
+  let opener = /** @type {HTMLElement | SVGElement | null} */ (null);  // what had the focus before the dialog
   const open = () => {
     end = keptFrames.onCanvas();
     makeSheet();
-    opener = document.activeElement;
+    opener = /** @type {HTMLElement | SVGElement | null} */ (document.activeElement);
     dialog.hidden = false;
     printStyle.disabled = false;
     printButton.focus();
@@ -239,8 +258,10 @@
   };
   for (const input of [countInput, stepInput]) input.addEventListener("change", makeSequence);
   printButton.addEventListener("click", () => window.print());
-  pngButton.addEventListener("click", () => Module.downloads.saveCanvas(sequencePicture(chosen),
-    "bildfolge-bild-" + chosen.frames[0] + "-bis-" + chosen.frames[chosen.frames.length - 1]));
+  // (A button of the open dialog: the frames are chosen.)
+  pngButton.addEventListener("click", () => Module.downloads.saveCanvas(sequencePicture(/** @type {ChosenFrames} */ (chosen)),
+    "bildfolge-bild-" + /** @type {ChosenFrames} */ (chosen).frames[0] + "-bis-" +
+    /** @type {ChosenFrames} */ (chosen).frames[/** @type {ChosenFrames} */ (chosen).frames.length - 1]));
   closeButton.addEventListener("click", close);
   // The dialog keeps every key from the program (F11 and Alt+Enter reach full screen before it):
   // Escape closes it, the controls keep their own.
