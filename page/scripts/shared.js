@@ -31,7 +31,7 @@
   Module.page = {
     FINGER,
     // Calls `hook` on each of the program's events `event` ("webOnWait", "webOnPicture",
-    // "webOnEnd", "webOnPictureAdded", "webOnPlaced": screen/web/start.js says when each comes).
+    // "webOnEnd", "webOnPictureAdded", "webOnPlaced": screen/web/facility.d.ts says when each comes).
     on: (event, hook) => {
       /** @type {unknown[]} */ (Module[event] = Module[event] || []).push(hook);
     },
