@@ -89,7 +89,7 @@
       for (const picture of both()) Module._stepGoOnAfresh(picture);
     }
   };
-  Module.page.on("webOnPictureAdded", (/** @type {number} */ number, /** @type {HTMLCanvasElement} */ canvas) => {
+  Module.page.on("webOnPictureAdded", (number, canvas) => {
     if (number === 0) return;
     canvas.id = "canvas-2";
     canvas.setAttribute("aria-label", "Vergleich: Simulation der Schallausbreitung, Schallempfänger " +
@@ -119,7 +119,7 @@
   });
   // A fresh start of the program ("Neu starten"): the second picture comes again once the first
   // has played its link.
-  Module.page.on("webOnEnd", (/** @type {boolean} */ ended) => {
+  Module.page.on("webOnEnd", ended => {
     if (!ended) stop();
   });
 

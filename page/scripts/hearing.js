@@ -282,7 +282,7 @@
     if (output)
       output.gain.setTargetAtTime(wanted && !document.hidden ? gainOfVolume() : 0, /** @type {AudioContext} */ (context).currentTime, FADE_S);
   });
-  Module.page.on("webOnEnd", (/** @type {boolean} */ end, /** @type {number} */ number) => {
+  Module.page.on("webOnEnd", (end, number) => {
     if (number === 0) ended = end;
   });
 
