@@ -107,7 +107,9 @@ def the_graphs_show_the_reflection_at_the_wall_and_follow_the_frame_shown():
         freeze_among(page, run[50:70])
         number, picture = graphs_follow(page, "standing still")
         series = page.browser.evaluate("Module.graphsDrawn.zeitverlauf")
-        assert series["frames"][-1] == number and len(series["values"]) == len(series["frames"]) >= 60, series["frames"][-5:]
+        # The curve holds every frame from the run's start to the frame shown (at least frame 50).
+        assert series["frames"] == list(range(series["frames"][0], number + 1)) and series["frames"][0] <= 1 and number >= 50 and \
+            len(series["values"]) == len(series["frames"]), (series["frames"][:3], series["frames"][-3:], number)
         assert min(series["values"]) < -5 and max(series["values"]) > 5, \
             "the marked particle's curve %.1f to %.1f: no reflection" % (min(series["values"]), max(series["values"]))
         row = page.browser.evaluate("Module.graphsDrawn.auslenkung.values")
