@@ -254,3 +254,54 @@ def every_tool_fits_every_screen_in_every_combination():
 @only_in("firefox", "webkit", why="Chromium runs the whole table")
 def every_tool_fits_every_desktop_screen_in_every_combination():
     lays_out_every_combination([s for s in SCREENS if s[2] == 1], lambda screen: False)
+
+
+# The toolbar's controls in the page's order, as the toolbar and its menu together hold them.
+TOOLBAR_ORDER = ["frame-number", "freeze", "steps", "comparison", "comparison-choice", "hearing", "hearing-controls",
+                 "hearing-state", "large-keys-button", "copy-link", "qr-button", "link-by-hand", "link-note", "fullscreen",
+                 "graphs-button"]
+ORDER_NOW = """[...document.querySelectorAll('#toolbar > *, #more-menu > *')]
+  .map(e => e.id).filter(id => id && !['more', 'more-menu', 'turn-hint', 'large-keys'].includes(id))"""
+MENU_OPEN = "!document.getElementById('more-menu').hidden"
+
+
+@test
+def the_menu_mehr_keeps_the_toolbars_order_and_closes_as_a_user_expects():
+    # A phone on its side in Chromium's emulation; a narrow window elsewhere.
+    screen = dict(width=640, height=360, scale=3, touch_screen=True) if suite.ENGINE == "chromium" else \
+        dict(width=480, height=640)
+    with Page(suite.PROGRAM, suite.ENGINE, **screen) as page:
+        page.browser.wait_for("!document.getElementById('more').hidden && Module._stepFrameNewest(0) >= 2",
+                              what="the menu's button")
+        order = page.browser.evaluate(ORDER_NOW)
+        assert order == TOOLBAR_ORDER, order
+        in_menu = page.browser.evaluate("[...document.getElementById('more-menu').children].map(e => e.id)")
+        assert in_menu and in_menu == TOOLBAR_ORDER[-len(in_menu):], in_menu
+        # Escape on its button closes it.
+        page.click_element("more")
+        page.browser.wait_for(MENU_OPEN, what="the menu opened")
+        page.browser.evaluate("document.getElementById('more').focus()")
+        page.browser.key("Escape")
+        page.browser.wait_for("!(%s)" % MENU_OPEN, what="Escape closing the menu")
+        # A press elsewhere (on the picture's left, away from the menu) closes it.
+        page.click_element("more")
+        page.browser.wait_for(MENU_OPEN, what="the menu opened again")
+        page.hold_click(100, 100)
+        page.browser.wait_for("!(%s)" % MENU_OPEN, what="a press on the picture closing the menu")
+        # A button chosen in it closes it, the steps through the frames keep it open (on the phone,
+        # whose menu holds Standbild and its steps too).
+        if suite.ENGINE == "chromium":
+            assert "freeze" in in_menu, in_menu
+            page.click_element("freeze")
+            page.browser.wait_for("!(%s) && document.getElementById('freeze').textContent === 'Weiter'" % MENU_OPEN,
+                                  what="Standbild chosen in the menu, the menu closed")
+            page.click_element("back")
+            page.browser.wait_for(MENU_OPEN + " && document.getElementById('back').offsetParent !== null",
+                                  what="a step back, the menu still open")
+            assert page.browser.evaluate(MENU_OPEN), "a step back closed the menu"
+            page.browser.evaluate("document.getElementById('more').focus()")
+            page.browser.key("Escape")
+            page.browser.wait_for("!(%s)" % MENU_OPEN, what="Escape closing the menu once more")
+        page.click_element("graphs-button")
+        page.browser.wait_for("!(%s) && document.getElementById('graphs-button').getAttribute('aria-expanded') === 'true'"
+                              % MENU_OPEN, what="Diagramme chosen in the menu, the menu closed")
