@@ -22,9 +22,8 @@
   // blob where it makes no file: the address then fails.)
   /** @type {(blob: Blob | null, name: string) => void} */
   const download = (blob, name) => {
-    const link = Object.assign(document.createElement("a"), {href: URL.createObjectURL(/** @type {Blob} */ (blob)),
-                                                             download: name, hidden: true});
-    document.body.appendChild(link);
+    const link = Module.page.element("a", {href: URL.createObjectURL(/** @type {Blob} */ (blob)), download: name, hidden: true},
+                                     document.body);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);  // the browser may read it a while after the click

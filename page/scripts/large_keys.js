@@ -52,9 +52,7 @@
   keys.setAttribute("role", "group");
   keys.setAttribute("aria-label", "Große Tasten");
   keys.hidden = true;
-  const forPicture = Object.assign(document.createElement("p"), {className: "for-picture", hidden: true,
-                                                                 textContent: "Für das erste Bild"});
-  keys.appendChild(forPicture);
+  const forPicture = Module.page.element("p", {className: "for-picture", hidden: true, textContent: "Für das erste Bild"}, keys);
   let entry = 0;
   for (const group of GROUPS) {
     const box = document.createElement("div");

@@ -25,11 +25,7 @@
                           white-space: nowrap; }`;
   Module.page.addStyle(STYLE);
   /** @param {string} id */
-  const hidden = id => {
-    const text = Object.assign(document.createElement("p"), {id, className: "for-screen-readers"});
-    document.body.appendChild(text);
-    return text;
-  };
+  const hidden = id => Module.page.element("p", {id, className: "for-screen-readers"}, document.body);
   const description = hidden("picture-description");
   /** @type {HTMLCanvasElement} */ (document.getElementById("canvas")).setAttribute("aria-describedby", description.id);
   const news = hidden("picture-news");
