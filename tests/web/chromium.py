@@ -55,13 +55,14 @@ class Browser(BrowserBase):
         page = next(t for t in targets if t["type"] == "page")
         self.target = page["id"]
         self.other_tab = None  # the tab in front of the page while it is hidden
-        self.commands = Commands(page["webSocketDebuggerUrl"])
+        self.address = page["webSocketDebuggerUrl"]
+        self.commands = Commands(self.address)
         self.touching = False
         self.send("Page.enable")
         self.send("Runtime.enable")
         self.viewport(width, height)
 
-    def close(self):
+    def quit(self):
         try:
             self.commands.socket.close()
         finally:
@@ -69,7 +70,25 @@ class Browser(BrowserBase):
             self.process.wait()
             shutil.rmtree(self.profile, ignore_errors=True)
 
+    def afresh(self, width, height):
+        super().afresh(width, height)
+        self.commands.events.clear()
+        self.touching = False
+
+    def peek(self, expression):
+        """Over a connection of its own: the DevTools protocol takes several at once."""
+        try:
+            other = Commands(self.address, seconds=5)
+            try:
+                answer = other.reply("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+                return json.dumps(answer.get("result", answer).get("result", {}).get("value"))
+            finally:
+                other.socket.close()
+        except Exception as failure:
+            return "no answer (%s)" % (failure or type(failure).__name__)
+
     def send(self, method, **params):
+        self.note("%s %s" % (method, json.dumps(params)))
         message = self.commands.reply(method, params)
         if "error" in message:
             raise RuntimeError("%s: %s" % (method, message["error"]))

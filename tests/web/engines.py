@@ -6,6 +6,7 @@ test runs in every engine. Uses Debian's packages only; nothing is downloaded.""
 import importlib
 import json
 import os
+import signal
 import time
 
 import websocket
@@ -21,13 +22,67 @@ os.environ["FONTCONFIG_FILE"] = os.path.join(os.path.dirname(os.path.abspath(__f
 sound_server.start()
 
 
+# How long a driver may take to answer one request before the test fails, in seconds.
+ANSWER_SECONDS = 30
+
+# The browsers in use by the test that runs now, and those handed back whole by earlier tests: the
+# next test that starts one alike (the same engine, display scale and options, and no X server of
+# its own) takes it again instead of starting another. A page opened afresh in it is as good as a
+# new browser for this page, which keeps nothing between loads; a browser whose test failed is
+# ended instead of handed back. Only where REUSE is set (the tests; a benchmark measures fresh ones).
+REUSE = False
+IN_USE = []
+FREE = []
+
+
 def start(engine, width=1024, height=768, scale=1, xserver=None, **options):
-    """A fresh browser of `engine` showing about:blank in a page area (viewport) of width x height
-    CSS pixels at `scale` device pixels per CSS pixel. With `xserver` (xserver.XServer) the browser
-    runs in a real window on that display, so that X events reach it (WebKit always runs in a
-    window, on a display of its own when given none). Options an engine's driver alone has:
-    Chromium's `touch_screen` (a phone's or a tablet's page), WebKitGTK's `accelerated_canvas`."""
-    return importlib.import_module(engine).Browser(width, height, scale, xserver, **options)
+    """A browser of `engine` showing about:blank in a page area (viewport) of width x height CSS
+    pixels at `scale` device pixels per CSS pixel: a free one started alike, else a new one. With
+    `xserver` (xserver.XServer) the browser is a new one in a real window on that display, so that
+    X events reach it (WebKit always runs in a window, on a display of its own when given none).
+    Options an engine's driver alone has: Chromium's `touch_screen` (a phone's or a tablet's page),
+    WebKitGTK's `accelerated_canvas`."""
+    alike = (engine, scale, sorted(options.items())) if REUSE and xserver is None else None
+    browser = next((b for b in FREE if alike and b.alike == alike and b.holds(width, height)), None)
+    if browser:
+        FREE.remove(browser)
+        try:
+            browser.afresh(width, height)
+        except (OSError, RuntimeError, AssertionError) as failure:  # it died meanwhile: a new one
+            print("NOTE %s: a free browser did not take its new size (%s); started another" % (engine, failure),
+                  flush=True)
+            browser.quit()
+            browser = None
+    if browser is None:
+        browser = importlib.import_module(engine).Browser(width, height, scale, xserver, **options)
+        browser.alike = alike
+    IN_USE.append(browser)
+    return browser
+
+
+def end_all():
+    """Ends every browser, free or in use."""
+    for browser in IN_USE + FREE:
+        browser.quit()
+    IN_USE.clear()
+    FREE.clear()
+
+
+def describe_and_end():
+    """What each browser in use was doing (the last request to its driver, what the test waited for,
+    the page's frame and state, read anew within seconds if the page answers), said before every
+    process of it is ended by its pid: for a test past its time."""
+    said = []
+    for browser in IN_USE:
+        call, sent = browser.last_call
+        age = time.time() - sent
+        state = browser.peek("(() => { const f = document.getElementById('frame-number'), s = "
+                             "document.getElementById('freeze'); return {page: location.href.split('/').pop(), "
+                             "frame: f && f.textContent, freeze: s && s.textContent, hidden: document.hidden}; })()")
+        said.append("%s: the last request %s, sent %.1f s before, waiting for %s; the page now: %s" % (
+            browser.name, call, age, browser.waiting_for or "nothing", state))
+        browser.kill()
+    return "; ".join(said) or "no browser in use"
 
 
 def process_tree(pid):
@@ -51,16 +106,20 @@ class Commands:
     """Numbered commands over a WebSocket, each answered by a message with its number, and the
     events that come meanwhile kept: the DevTools protocol and WebDriver BiDi both work so."""
 
-    def __init__(self, url):
-        self.socket = websocket.create_connection(url, timeout=60, suppress_origin=True)
+    def __init__(self, url, seconds=ANSWER_SECONDS):
+        self.socket = websocket.create_connection(url, timeout=seconds, suppress_origin=True)
         self.next_id = 0
         self.events = []
 
     def reply(self, method, params):
-        """Sends one command and returns the message that answers it."""
+        """Sends one command and returns the message that answers it, or raises TimeoutError when
+        none came within the connection's time, however many events came meanwhile."""
         self.next_id += 1
         self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        deadline = time.time() + self.socket.gettimeout()
         while True:
+            if time.time() > deadline:
+                raise TimeoutError("no answer to %s within %g s" % (method, self.socket.gettimeout()))
             message = json.loads(self.socket.recv())
             if message.get("id") == self.next_id:
                 return message
@@ -74,9 +133,18 @@ class BrowserBase:
 
     name = None  # "chromium", "firefox" or "webkit"
     finger = "touch"  # the kind of pointer that taps as a finger does; WebKit's driver has none, a pen taps there
+    alike = None  # how it was started, where it may be taken again (see start)
+    last_call = ("none", time.time())  # the last request to the driver, and when it was sent
+    waiting_for = None  # what wait_for waits for, while it does
 
     # -- set by the subclass
-    def close(self):
+    def quit(self):
+        """Ends the browser, its driver and its own X server if any; also after kill."""
+        raise NotImplementedError
+
+    def peek(self, expression):
+        """The expression's value read on a way of its own to the page, as a text, or why not
+        (no answer within seconds): while a request on the usual way may hang."""
         raise NotImplementedError
 
     def open(self, url):
@@ -133,18 +201,62 @@ class BrowserBase:
         raise NotImplementedError
 
     # -- shared
+    def note(self, call):
+        """Keeps what a request to the driver asks, for the watchdog's report."""
+        self.last_call = (call[:300], time.time())
+
+    def close(self):
+        """Hands the browser back, showing about:blank (a page left running would take the CPU
+        from the next tests), for the next test that starts one alike; or ends it."""
+        IN_USE.remove(self)
+        if self.alike:
+            try:
+                self.open("about:blank")
+                FREE.append(self)
+                return
+            except (OSError, RuntimeError, AssertionError) as failure:
+                print("NOTE %s: a browser did not leave its page (%s); ended" % (self.name, failure), flush=True)
+        self.quit()
+
+    def end(self):
+        """Ends the browser: after a failure, never handed back."""
+        if self in IN_USE:
+            IN_USE.remove(self)
+        self.quit()
+
+    def holds(self, width, height):
+        """Whether a page area of width x height fits where the browser runs."""
+        return True
+
+    def afresh(self, width, height):
+        """Makes the page area of the free browser, on about:blank, width x height, with nothing
+        kept of the test before."""
+        self.viewport(width, height)
+
+    def kill(self):
+        """Ends every process of the browser at once by its pid (quit then tidies up)."""
+        for pid in self.process_ids():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+
     def wait_for(self, expression, seconds=10, what=None):
         """The expression's value once it is true; a script that fails counts as not yet (the page
         may still be loading) until the time is up."""
         deadline, failure = time.time() + seconds, None
-        while time.time() < deadline:
-            try:
-                value = self.evaluate(expression)
-                if value:
-                    return value
-            except RuntimeError as error:
-                failure = error
-            time.sleep(0.02)
+        self.waiting_for = "%s (%d s)" % (what or expression[:200], seconds)
+        try:
+            while time.time() < deadline:
+                try:
+                    value = self.evaluate(expression)
+                    if value:
+                        return value
+                except RuntimeError as error:
+                    failure = error
+                time.sleep(0.02)
+        finally:
+            self.waiting_for = None
         raise AssertionError("%s: timed out waiting for %s%s" % (self.name, what or expression,
                                                                  " (%s)" % failure if failure else ""))
 
@@ -161,5 +273,8 @@ class BrowserBase:
     def __enter__(self):
         return self
 
-    def __exit__(self, *exception):
-        self.close()
+    def __exit__(self, kind, *exception):
+        if kind is None:
+            self.close()
+        else:
+            self.end()

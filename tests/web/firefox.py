@@ -8,6 +8,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 
 
@@ -125,7 +126,7 @@ class Browser(BrowserBase):
             self._connect()
             self.viewport(width, height)
         except BaseException:
-            self.close()
+            self.quit()
             raise
 
     def _connect(self):
@@ -142,7 +143,7 @@ class Browser(BrowserBase):
         tab = self.send("browsingContext.getTree", maxDepth=0)["contexts"][0]
         self.context, self.window = tab["context"], tab["clientWindow"]
 
-    def close(self):
+    def quit(self):
         commands = getattr(self, "commands", None)
         try:
             if commands:
@@ -160,8 +161,28 @@ class Browser(BrowserBase):
             self.process.wait()
             shutil.rmtree(self.profile, ignore_errors=True)
 
+    def afresh(self, width, height):
+        super().afresh(width, height)
+        self.commands.events.clear()
+
+    def peek(self, expression):
+        """On the usual connection (the remote agent takes no second one to a session it made), in
+        a thread of its own given a few seconds: a request cut off before is given up."""
+        answer = ["no answer (timed out)"]
+
+        def read():
+            try:
+                answer[0] = json.dumps(self.evaluate(expression))
+            except Exception as failure:
+                answer[0] = "no answer (%s)" % (failure or type(failure).__name__)
+        reader = threading.Thread(target=read, daemon=True)
+        reader.start()
+        reader.join(5)
+        return answer[0]
+
     def send(self, method, **params):
         """Sends one command and returns its result."""
+        self.note("%s %s" % (method, json.dumps(params)))
         message = self.commands.reply(method, params)
         if message["type"] == "error":
             raise RuntimeError("%s: %s: %s" % (method, message["error"], message.get("message")))

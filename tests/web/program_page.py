@@ -18,8 +18,8 @@ CANVAS = "Module.webCanvas"
 
 
 class Page:
-    """The program's page in a fresh browser of `engine` with a page area of the given size, its
-    program started; use it in a `with` statement, which closes the browser."""
+    """The program's page opened afresh in a browser of `engine` (engines.start) with a page area of
+    the given size, its program started; use it in a `with` statement, which hands the browser back."""
 
     def __init__(self, url, engine="chromium", width=1024, height=768, scale=1, xserver=None, **options):
         for attempt in (1, 2):
@@ -29,7 +29,7 @@ class Page:
                 self.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas", what="the page")
                 return
             except AssertionError as failure:
-                self.browser.close()
+                self.browser.end()
                 # WebKit's MiniBrowser under Xvfb has once been seen to vanish while starting (its
                 # driver then answers "invalid session id"); that start is said and made again.
                 if attempt == 2 or "invalid session id" not in str(failure):
@@ -40,7 +40,7 @@ class Page:
         return self
 
     def __exit__(self, *exception):
-        self.browser.close()
+        self.browser.__exit__(*exception)
 
     def picture(self):
         return self.browser.evaluate(CANVAS_HASH, await_promise=True)

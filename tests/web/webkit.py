@@ -12,7 +12,7 @@ import time
 import urllib.error
 import urllib.request
 
-from engines import BrowserBase, process_tree
+from engines import ANSWER_SECONDS, BrowserBase, process_tree
 from xserver import XServer
 
 DRIVER = "/usr/bin/WebKitWebDriver"
@@ -111,30 +111,50 @@ class Browser(BrowserBase):
                 "webkitgtk:browserOptions": options}}})["sessionId"]
             self.minibrowser = next(pid for pid, (name, parent) in process_table().items()
                                     if parent == self.driver.pid and name == "MiniBrowser")
-            self.command("POST", "/timeouts", {"script": 600000})  # promises awaited up to 10 min, not 30 s
+            # A promise is awaited a little less long than the driver's answer, so that the driver
+            # says that the script timed out.
+            self.command("POST", "/timeouts", {"script": (ANSWER_SECONDS - 5) * 1000})
             ratio = self.evaluate("devicePixelRatio")
             if ratio != self.scale:
                 raise RuntimeError("webkit: devicePixelRatio is %s, not %s" % (ratio, self.scale))
             self.viewport(width, height)
         except BaseException:
-            self.close()
+            self.quit()
             raise
 
-    def request(self, method, path, body=None):
-        """One WebDriver request; its value, or a RuntimeError with the driver's message."""
+    def request(self, method, path, body=None, seconds=ANSWER_SECONDS, call=None):
+        """One WebDriver request; its value, or a RuntimeError with the driver's message. `call`
+        says what it asks, for the watchdog's report, where the body would not."""
+        self.note(call or "%s %s %s" % (method, path, json.dumps(body)))
         data = json.dumps(body or {}).encode() if method == "POST" else None
         request = urllib.request.Request(self.address + path, data, {"Content-Type": "application/json"}, method=method)
         try:
-            with urllib.request.urlopen(request, timeout=900) as answer:
+            with urllib.request.urlopen(request, timeout=seconds) as answer:
                 return json.load(answer)["value"]
         except urllib.error.HTTPError as error:
             value = json.load(error)["value"]
             raise RuntimeError("webkit: %s %s: %s: %s" % (method, path, value.get("error"), value.get("message")))
 
-    def command(self, method, path, body=None):
-        return self.request(method, "/session/%s%s" % (self.session, path), body)
+    def command(self, method, path, body=None, call=None):
+        return self.request(method, "/session/%s%s" % (self.session, path), body, call=call)
 
-    def close(self):
+    def holds(self, width, height):
+        return (width + 100) * self.scale <= self.xserver.width and (height + 150) * self.scale <= self.xserver.height
+
+    def peek(self, expression):
+        """A request of its own, which the driver answers after the one before, if that ends soon."""
+        try:
+            return json.dumps(self.request("POST", "/session/%s/execute/sync" % self.session,
+                                           {"script": "return (%s);" % expression, "args": []}, seconds=5))
+        except Exception as failure:
+            return "no answer (%s)" % (failure or type(failure).__name__)
+
+    def kill(self):
+        super().kill()
+        if self.driver:
+            self.driver.kill()
+
+    def quit(self):
         pids = self.process_ids() if self.minibrowser else []
         try:
             if self.session:
@@ -162,33 +182,19 @@ class Browser(BrowserBase):
 
     def evaluate(self, expression, await_promise=False):
         if not await_promise:
-            return self.execute("sync", CONSOLE + "return (\n%s\n);" % expression)
+            return self.execute("sync", CONSOLE + "return (\n%s\n);" % expression, expression)
         result = self.execute("async", CONSOLE + """const done = arguments[arguments.length - 1];
 Promise.resolve().then(() => (
 %s
-)).then(value => done({value}), error => done({error: String(error)}));""" % expression)
+)).then(value => done({value}), error => done({error: String(error)}));""" % expression, expression)
         if "error" in result:
             raise RuntimeError("webkit: script failed: " + result["error"])
         return result.get("value")
 
-    def execute(self, how, script):
-        """Runs `script` ("sync" or "async"), and once more when WebKitWebDriver answers that it
-        could not parse the result: it does so when the page did not answer in time, seen in long
-        runs only (a page at 1 ms between frames), never when the test ran alone. The suite's scripts
-        read, or set what they set again alike (a focus, a value): it is said, and run again until the
-        page answers (within a minute)."""
-        body, deadline, again = {"script": script, "args": []}, time.time() + 60, False
-        while True:
-            try:
-                return self.command("POST", "/execute/" + how, body)
-            except RuntimeError as failure:
-                if "Could not parse script result" not in str(failure) or time.time() > deadline:
-                    if again:  # said on one line, where the log's summary shows it
-                        print("NOTE webkit: run again, the script failed: %s" % failure, flush=True)
-                    raise
-                print("NOTE webkit: the driver could not parse a script's result; run again", flush=True)
-                again = True
-                time.sleep(0.5)
+    def execute(self, how, script, expression):
+        """Runs `script` ("sync" or "async"), once."""
+        return self.command("POST", "/execute/" + how, {"script": script, "args": []},
+                            call="execute/%s %s" % (how, expression))
 
     def viewport(self, width, height):
         """Sizes the window so that the page area is width x height: by the size of the window around

@@ -33,7 +33,7 @@ def open_worksheet():
         page.browser.wait_for("!%s.hidden && %s.contains(document.activeElement)" % (DIALOG, DIALOG), what="the dialog")
         return page
     except BaseException:
-        page.browser.close()
+        page.browser.end()
         raise
 
 

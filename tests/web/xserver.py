@@ -2,6 +2,7 @@
 so that xdotool can click on a browser window as a person would and focus moves as on a desktop."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -12,6 +13,7 @@ class XServer:
     in a `with` statement, which stops both."""
 
     def __init__(self, width=1920, height=1080):
+        self.width, self.height = width, height
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp",
@@ -43,3 +45,4 @@ class XServer:
         for process in (self.wm, self.xvfb):
             process.kill()
             process.wait()
+        shutil.rmtree(self.config, ignore_errors=True)
