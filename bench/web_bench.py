@@ -7,7 +7,8 @@ pictures per second at the frame delays 1, 2, 4 and 32 ms (a sine against the wa
 time of all the browser's processes (and of the page's own process) for an empty page, the page
 animating at the default speed (and with the Diagramme panel open, in turns with it closed; and
 with the pointer moving over a graph, in turns with it moving as much beside the graphs),
-paused, standing still ("Standbild", after ten steps back), and hidden; at rest with the large keys
+paused, standing still ("Standbild", after ten steps back), and hidden; a script's round trip over
+the driver on an empty page and with the program paused; at rest with the large keys
 hidden and, in turns, shown. With "Vergleich" (two
 pictures in lockstep): the CPU of the page's processes with one picture and with two (in turns, in a
 window where both have their full size), and the frame numbers of both pictures read again and
@@ -235,6 +236,18 @@ def lockstep(page, delay, seconds=60):
                                                (frames[0] - first[0]) / elapsed, (frames[1] - first[1]) / elapsed))
 
 
+def round_trip(browser, what):
+    """Prints the median time of a script's round trip over the driver (ten, 0.1 s apart); the aim
+    for the page paused: under 50 ms, as for an empty page."""
+    times = []
+    for _ in range(10):
+        start = time.time()
+        browser.evaluate("1 + 1")
+        times.append(1000 * (time.time() - start))
+        time.sleep(0.1)
+    print("%s, a script's round trip, %s: %.1f ms (median of 10)" % (browser.name, what, statistics.median(times)))
+
+
 def stats(page):
     return page.browser.evaluate("[Module.webStats.waits, Module.webStats.pictures || 0, Module.webStats.lastWaitMs, "
                                  "performance.now()]")
@@ -266,6 +279,7 @@ for engine in ENGINES:
         browser.open("about:blank")
         time.sleep(2)
         cpu_share(browser, "an empty page")
+        round_trip(browser, "an empty page")
     first_pictures(engine)
     animation_cost(engine)
     with Page("file://" + html, engine) as page:
@@ -278,6 +292,7 @@ for engine in ENGINES:
         page.hold_click(250, 462)
         time.sleep(1)
         cpu_share(browser, "paused")
+        round_trip(browser, "paused")
         page.hold_click(150, 300)
         time.sleep(1)
         page.click_element("freeze")

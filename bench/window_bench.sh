@@ -92,10 +92,10 @@ echo "peak resident memory: $(awk '/^VmHWM:/ {print $2, $3}' "/proc/$app/status"
 wait_exit $app
 
 # From a signal to the process's end, in each state (target: at most 100 ms).
-ended_after() {  # SIGNAL: sends it to $app and prints the milliseconds until the process is gone (or "over 5000")
+ended_after() {  # COMMAND...: runs it (a signal, a close request) and prints the milliseconds until $app is gone (or "over 5000")
   local sent elapsed=0
   sent=$(date +%s%N)
-  kill -"$1" $app
+  "$@"
   while [ -z "$(awk '$3 == "Z"' "/proc/$app/stat" 2>/dev/null)" ] && kill -0 $app 2>/dev/null; do
     elapsed=$(( ($(date +%s%N) - sent) / 1000000 ))
     [ $elapsed -gt 5000 ] && { kill -9 $app; wait $app || true; echo "over 5000"; return; }
@@ -107,22 +107,38 @@ ended_after() {  # SIGNAL: sends it to $app and prints the milliseconds until th
 start_program "$program"
 xdotool key s
 sleep 0.5
-running=$(ended_after TERM)
+running=$(ended_after kill -TERM $app)
 start_program "$program"
 click_at "$win" 250 462
 sleep 0.5
-paused=$(ended_after TERM)
+paused=$(ended_after kill -TERM $app)
 start_program "$program"
 click_at "$win" 627 439
 sleep 0.5
-info=$(ended_after HUP)
+info=$(ended_after kill -HUP $app)
 start_program "$program"
 xdotool mousemove --window "$win" 205 462 mousedown 1
 sleep 1.6
 xdotool mouseup 1
 sleep 0.3
-slowest=$(ended_after INT)
+slowest=$(ended_after kill -INT $app)
 echo "from a signal to the process's end: running (TERM) $running ms, paused (TERM) $paused ms, info screen (HUP) $info ms, slowest speed (INT) $slowest ms (target 100)"
+
+# From the window manager's close request to the process's end, running and on the info screen
+# (target: at most 500 ms), beside xlogo, a bare X client, ending on the same request.
+start_program "$program"
+xdotool key s
+sleep 0.5
+running=$(ended_after "$send_close" "$win")
+start_program "$program"
+click_at "$win" 627 439
+sleep 0.5
+info=$(ended_after "$send_close" "$win")
+xlogo &
+app=$!
+win=$(wait_window xlogo)
+bare=$(ended_after "$send_close" "$win")
+echo "from the close request to the process's end: running $running ms, info screen $info ms; xlogo $bare ms (target 500)"
 
 # The frame rate at the fastest speed.
 "$build/bench/window_frame_rate" 10

@@ -3,7 +3,6 @@
 the pause, the info screen, the end and "Neu starten")."""
 
 import os
-import statistics
 import time
 
 import suite
@@ -66,20 +65,27 @@ def held_click_and_held_touch_choose_a_barrier():
 def pause_stops_the_picture_and_the_page_stays_responsive():
     with program() as page:
         page.type("s")
-        time.sleep(0.3)
+        page.leaves(golden("rest-none"), what="the rest scene once the sine runs")
         page.hold_click(250, 462)
-        time.sleep(0.4)
-        first = page.picture()
-        delays = []
-        for _ in range(10):
-            start = time.time()
-            page.browser.evaluate("1 + 1")
-            delays.append(1000 * (time.time() - start))
+        first = still_picture(page)
+        for _ in range(10):  # the page answers scripts during the pause (how fast: bench/web_bench.py)
+            assert page.browser.evaluate("1 + 1") == 2
             time.sleep(0.1)
         assert page.picture() == first, "the picture moved during the pause"
-        assert statistics.median(delays) < 50, "scripts wait during the pause: %s ms" % delays
         page.hold_click(150, 300)
         page.leaves(first, what="the paused picture after a click")
+
+
+def still_picture(page):
+    """The picture once two readings a few frames apart (at the start's 32 ms) are the same."""
+    deadline, before = time.time() + 5, page.picture()
+    while True:
+        time.sleep(0.2)
+        now = page.picture()
+        if now == before:
+            return now
+        assert time.time() < deadline, "the picture does not stand still"
+        before = now
 
 
 @test

@@ -17,20 +17,34 @@ ends_on() {
   echo "$2, SIG$1: ended with status 0"
 }
 
+# runs_sine: the sine started, and waited for until the picture moves.
+runs_sine() {
+  capture "$win" "$WORK/rest.xwd"
+  xdotool type s
+  wait_until 5 not shows "$WORK/rest.xwd" || fail "the sine does not run"
+}
+
+# stands_still: two pictures a few frames apart are the same.
+stands_still() {
+  capture "$win" "$WORK/before.xwd"
+  sleep 0.2
+  shows "$WORK/before.xwd"
+}
+
 for signal in TERM INT HUP; do
   start_program "$program"
-  xdotool type s
-  sleep 0.3
+  runs_sine
   ends_on $signal running
 
   start_program "$program"
+  runs_sine
   click_at "$win" 250 462  # Pause
-  sleep 0.6
+  wait_until 5 stands_still || fail "the pause does not stop the sine"
   ends_on $signal paused
 
   start_program "$program"
   click_at "$win" 627 439  # the info button
-  sleep 0.3
+  wait_until 5 shows_colour 100 100 0000ff || fail "no info screen"
   ends_on $signal "info screen"
 
   start_program "$program"
@@ -43,8 +57,7 @@ done
 
 # The X server goes away: Xlib reports it and the program ends with status 1.
 start_program "$program"
-xdotool type s
-sleep 0.3
+runs_sine
 kill "${PIDS[0]}"
 wait_exit $app 5
 [ "$exit_status" = 1 ] || fail "display lost: exit status $exit_status"
