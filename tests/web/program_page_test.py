@@ -2,11 +2,12 @@
 (the rest scenes, runs in motion), and the program's own inputs there (a held click and a held touch,
 the pause, the info screen, the end and "Neu starten")."""
 
+import hashlib
 import os
 import time
 
 import suite
-from pictures import canvas_pixel, png_rgb
+from pictures import CANVAS_HASH, canvas_pixel, png_rgb
 from program_page import Page
 from suite import follows_run, golden, program, run_hashes, test
 
@@ -46,15 +47,19 @@ def held_click_and_held_touch_choose_a_barrier():
         page.shows(golden("rest-none"))
         page.hold_click(530, 462)
         page.browser.wait_for("%s === 'ff0080'" % canvas_pixel(530, 466), what="the highlighted Membran button")
+        # The whole membrane scene but for the highlighted button (which may come a frame before
+        # the scene is complete), compared by the hash of the canvas with the button blanked.
         _, _, membrane = png_rgb(os.path.join(suite.GOLDEN, "rest-membrane.png"))
-        shown = page.browser.evaluate("Array.from(document.getElementById('canvas').getContext('2d')"
-                                      ".getImageData(0, 0, 640, 480).data)")
-        for y in range(480):
-            for x in range(640):
-                if 501 <= x <= 567 and 450 <= y <= 476:
-                    continue  # the highlighted button
-                i, j = 4 * (y * 640 + x), 3 * (y * 640 + x)
-                assert shown[i:i + 3] == list(membrane[j:j + 3]), "pixel (%d, %d) differs from the membrane scene" % (x, y)
+        blanked = bytearray(membrane)
+        for y in range(450, 477):
+            blanked[3 * (y * 640 + 501):3 * (y * 640 + 568)] = bytes(3 * 67)
+        wanted = hashlib.sha256(blanked).hexdigest()
+        blanked_canvas = CANVAS_HASH.replace("  const rgb = ", "  for (let y = 450; y <= 476; y++) "
+                                             "rgba.fill(0, 4 * (y * 640 + 501), 4 * (y * 640 + 568));\n  const rgb = ")
+        deadline = time.time() + 5
+        while page.browser.evaluate(blanked_canvas, await_promise=True) != wanted:
+            assert time.time() < deadline, "the canvas does not show the membrane scene around the highlighted button"
+            time.sleep(0.05)
         x, y = page.at(600, 462)
         page.browser.hold_click(x, y, kind="touch")
         page.browser.wait_for("%s === 'ff0080' && %s === '0000ff'" % (canvas_pixel(600, 466), canvas_pixel(600, 200)),
