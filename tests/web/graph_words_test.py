@@ -5,11 +5,10 @@ notes (graph.words), which the canvas's pixels outside the plot must lie in."""
 
 import json
 
-import suite
-from suite import FRAME_NUMBER, only_in, open_link, program, test
+from suite import FRAME_NUMBER, only_in, program, test
 from teaching_tools_test import PANEL_OPEN
 
-SCENE = "#ende=wand&quelle=sinus&halt=120"  # a sine against the wall, standing still at frame 120
+SCENE = "ende=wand&quelle=sinus&halt=120"  # a sine against the wall, standing still at frame 120
 SECOND_PARTICLE = 14
 # Each graph's words in full (and those of the second particle and of the second picture's run).
 WHOLE = {
@@ -92,8 +91,7 @@ def words_wrong(page, sizes, second, comparison):
 
 
 def at_the_scene(page):
-    """Opens the scene and the Diagramme panel and waits until the graphs show its last frame."""
-    open_link(page, suite.PROGRAM + SCENE)
+    """On the scene's page: opens the Diagramme panel and waits until the graphs show its last frame."""
     page.browser.wait_for("document.getElementById('freeze').textContent === 'Weiter' && %s === 120" % FRAME_NUMBER,
                           seconds=20, what="standing still at frame 120")
     page.click_element("graphs-button")
@@ -114,7 +112,7 @@ def no_words_wrong(wrong):
 
 @test
 def the_graphs_words_fit_at_every_size_of_the_panel():
-    with program() as page:
+    with program(SCENE) as page:
         at_the_scene(page)
         no_words_wrong(words_wrong(page, SIZES, False, False))
         with_comparison(page)
@@ -125,7 +123,7 @@ def the_graphs_words_fit_at_every_size_of_the_panel():
 @test
 @only_in("chromium", why="only Chromium's driver emulates a phone's touch screen")
 def the_graphs_words_fit_on_a_phone_with_vergleich():
-    with program(width=390, height=844, scale=3, touch_screen=True) as page:
+    with program(SCENE, width=390, height=844, scale=3, touch_screen=True) as page:
         at_the_scene(page)
         with_comparison(page)
         sizes = page.browser.evaluate("Module.graphs.list.map(g => [g.width, g.height, g.text, g.ratio])")

@@ -219,8 +219,7 @@ def silent(page, what):
 @only_in("chromium", "firefox", why="WebKitGTK's frames at 1 ms stop here for up to half a second now and then, and its "
          "timers come up to 100 ms late: the frames' sine ranged from 0 to 52 Hz in half seconds, the tone breaks off")
 def the_sine_at_1_ms_sounds_at_its_own_pitch_through_the_membrane_and_not_at_all_against_the_wall():
-    with suite.program() as page:
-        open_link(page, suite.PROGRAM + "#ende=membran&quelle=sinus&ms=1")
+    with suite.program("ende=membran&quelle=sinus&ms=1") as page:
         start_hearing(page)
         time.sleep(2)  # the page's frames come faster for a second or two after it opened
         # The browser makes its frames at a rate that changes now and then by a tenth or more (other
@@ -252,8 +251,7 @@ def the_sine_at_1_ms_sounds_at_its_own_pitch_through_the_membrane_and_not_at_all
 
 @test
 def with_vergleich_the_first_picture_is_heard_left_and_the_second_right():
-    with suite.program() as page:
-        open_link(page, suite.PROGRAM + "#ende=membran&quelle=sinus&ms=1&vergleich=wand")
+    with suite.program("ende=membran&quelle=sinus&ms=1&vergleich=wand") as page:
         page.browser.wait_for("Module.comparison.second() !== null", what="the second picture")
         start_hearing(page)
         time.sleep(0.3)
@@ -265,8 +263,7 @@ def with_vergleich_the_first_picture_is_heard_left_and_the_second_right():
 
 @test
 def a_push_at_32_ms_swells_within_100_ms_of_its_picture_at_the_receiver():
-    with suite.program() as page:
-        open_link(page, suite.PROGRAM + "#ende=membran")
+    with suite.program("ende=membran") as page:
         start_hearing(page)
         start_recording(page)  # well before the key: in some engines its first tenths of a second are late
         silent(page, "the row at rest")
@@ -305,8 +302,7 @@ STANDS = [
 
 @test
 def it_is_silent_while_the_picture_stands_and_sounds_again_when_it_goes_on():
-    with suite.program() as page:
-        open_link(page, suite.PROGRAM + "#ende=membran&quelle=sinus&ms=1")
+    with suite.program("ende=membran&quelle=sinus&ms=1") as page:
         start_hearing(page)
         for what, stand, go_on in STANDS:
             sounds(page, "before " + what)

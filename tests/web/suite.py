@@ -35,9 +35,9 @@ def only_in(*names, why="its driver cannot"):
     return mark
 
 
-def program(**options):
-    """The program's page in the engine under test."""
-    return Page(PROGRAM, ENGINE, **options)
+def program(fragment="", **options):
+    """The program's page in the engine under test, opened by the link with `fragment` if given."""
+    return Page(PROGRAM + ("#" + fragment if fragment else ""), ENGINE, **options)
 
 
 GOLDEN_NAMES = {}  # the first reference picture's name of each hash, for the failures' messages
