@@ -99,6 +99,11 @@ def the_graphs_show_the_reflection_at_the_wall_and_follow_the_frame_shown():
     run = run_hashes("wall-sine", 80)
     with program() as page:
         page.shows(golden("rest-none"))
+        # The text for screen readers follows the frames from the first it describes on: changes
+        # made before it looked the first time are the start's (a page that has just opened).
+        page.browser.wait_for("(t => t !== '' && t !== 'Die Simulation startet.')(document.getElementById("
+                              "Module.webCanvas.getAttribute('aria-describedby')).textContent)",
+                              what="the picture's text describing a frame")
         page.browser.evaluate(KEEP_NEWS)
         page.click_element("graphs-button")
         page.type("ws")
