@@ -12,7 +12,8 @@ the driver on an empty page and with the program paused; at rest with the large 
 hidden and, in turns, shown. With "Vergleich" (two
 pictures in lockstep): the CPU of the page's processes with one picture and with two (in turns, in a
 window where both have their full size), and the frame numbers of both pictures read again and
-again over a minute at 1 ms and at 1024 ms, with each program's frames per second.
+again over a minute at 1 ms and at 1024 ms, with each program's frames per second; and (Chromium and
+Firefox) the pitch heard of the sine at 1 ms through the membrane beside the frames' sine.
 Usage: web_bench.py BUILD_WEB_FOLDER [DESKTOP_BUILD_FOLDER [ENGINE,...]] (the desktop figures need
 Xvfb; the engines are chromium, firefox and webkit, all by default)."""
 
@@ -25,6 +26,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import engines  # noqa: E402
+from hearing_test import pitch_against_frames  # noqa: E402
 from program_page import Page  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1])
@@ -316,6 +318,12 @@ for engine in ENGINES:
     with Page("file://%s#ende=membran&quelle=sinus" % html, engine) as page:
         time.sleep(1)
         hearing_cost(page)
+    if engine != "webkit":  # whose frames at 1 ms stop now and then (hearing_test.py)
+        with Page("file://%s#ende=membran&quelle=sinus&ms=1" % html, engine) as page:
+            pitch = pitch_against_frames(page)
+            print("%s, the sine at 1 ms through the membrane: heard %.2f Hz, the frames' sine %.2f Hz on the same clock "
+                  "(%.1f %% apart; aim within 3 %%)" % (engine, pitch["heard"], pitch["sine"],
+                                                         100 * abs(pitch["heard"] / pitch["sine"] - 1)))
     with Page("file://" + html, engine, width=1920, height=1080) as page:
         page.type("ws")
         time.sleep(1)
