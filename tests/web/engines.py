@@ -208,6 +208,8 @@ class BrowserBase:
     def close(self):
         """Hands the browser back, showing about:blank (a page left running would take the CPU
         from the next tests), for the next test that starts one alike; or ends it."""
+        if self not in IN_USE:  # handed back or ended before
+            return
         IN_USE.remove(self)
         if self.alike:
             try:
