@@ -6,6 +6,10 @@ source "$(dirname "$0")/lib.sh"
 demo=$1 picture_tool=$2 send_close=$3
 
 start_display 1024x768
+# "ä" and "ß" get keys of their own: else xdotool maps a spare key to each only while it types it,
+# and a program that reads the key after the mapping went back (a slow one, a busy machine) sees none.
+free=($(xmodmap -pke | awk 'NF == 3 && $2 > 8 {print $2}' | head -n 2))
+xmodmap -e "keycode ${free[0]} = adiaeresis" -e "keycode ${free[1]} = ssharp"
 "$demo" --dump "$WORK/expected.ppm" >"$WORK/out" 2>&1 &
 app=$!
 PIDS+=($app)
