@@ -30,7 +30,11 @@ ANSWER_SECONDS = 30
 # its own) takes it again instead of starting another. A page opened afresh in it is as good as a
 # new browser for this page, which keeps nothing between loads; a browser whose test failed is
 # ended instead of handed back. Only where REUSE is set (the tests; a benchmark measures fresh ones).
+# A browser serves at most USES tests, so that none meets a browser that has run for long: in one
+# that had served some fifty tests, WebKitGTK's sound of a sine at 1 ms came faint or broke off,
+# and in browsers that served at most twenty it did not.
 REUSE = False
+USES = 20
 IN_USE = []
 FREE = []
 
@@ -134,6 +138,7 @@ class BrowserBase:
     name = None  # "chromium", "firefox" or "webkit"
     finger = "touch"  # the kind of pointer that taps as a finger does; WebKit's driver has none, a pen taps there
     alike = None  # how it was started, where it may be taken again (see start)
+    uses = 0  # the tests it served
     last_call = ("none", time.time())  # the last request to the driver, and when it was sent
     waiting_for = None  # what wait_for waits for, while it does
 
@@ -211,7 +216,8 @@ class BrowserBase:
         if self not in IN_USE:  # handed back or ended before
             return
         IN_USE.remove(self)
-        if self.alike:
+        self.uses += 1
+        if self.alike and self.uses < USES:
             try:
                 self.open("about:blank")
                 FREE.append(self)
