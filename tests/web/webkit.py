@@ -85,8 +85,11 @@ class Browser(BrowserBase):
             raise ValueError("webkit: device pixel ratio %s is not possible, only whole numbers are" % scale)
         self.scale = int(scale)
         self.own_xserver = xserver is None
-        self.xserver = XServer(max(1920, (width + 100) * self.scale), max(1080, (height + 150) * self.scale)) \
-            if xserver is None else xserver
+        if xserver is None:
+            needed = self.display_needed(width, height)
+            self.xserver = XServer(max(1920, needed[0]), max(1080, needed[1]))
+        else:
+            self.xserver = xserver
         self.driver = self.session = self.minibrowser = None
         self.pointer_at = {}
         accelerated = ACCELERATED_CANVAS if accelerated_canvas is None else accelerated_canvas
@@ -138,8 +141,13 @@ class Browser(BrowserBase):
     def command(self, method, path, body=None, call=None):
         return self.request(method, "/session/%s%s" % (self.session, path), body, call=call)
 
+    def display_needed(self, width, height):
+        """The X display's least size for a window whose page area is width x height."""
+        return (width + 100) * self.scale, (height + 150) * self.scale
+
     def holds(self, width, height):
-        return (width + 100) * self.scale <= self.xserver.width and (height + 150) * self.scale <= self.xserver.height
+        needed = self.display_needed(width, height)
+        return needed[0] <= self.xserver.width and needed[1] <= self.xserver.height
 
     def peek(self, expression):
         """A request of its own, which the driver answers after the one before, if that ends soon."""
