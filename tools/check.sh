@@ -44,7 +44,7 @@ thread_sanitizer() {  # builds only what its tests run
 }
 
 browser() {
-  bash tools/lint_page.sh && bash tools/web.sh && (cd tests/web && /usr/bin/python3 browser_test.py ../../build-web ../golden ../../build)
+  bash tools/lint_page.sh && bash tools/web.sh && (cd tests/web && /usr/bin/python3 browser_test.py --workers "$jobs" ../../build-web ../golden ../../build)
 }
 
 # Each stage runs in a process group of its own under a time limit: past it the whole group is

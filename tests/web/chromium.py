@@ -65,8 +65,8 @@ class Browser(BrowserBase):
     def quit(self):
         try:
             self.commands.socket.close()
-        finally:
-            self.process.kill()
+        finally:  # every process of it, so that none writes into the profile once it is removed
+            self.kill()
             self.process.wait()
             shutil.rmtree(self.profile, ignore_errors=True)
 

@@ -16,10 +16,12 @@ from teaching_tools_test import KEEP_DOWNLOADS, KEEP_NEWS, close, download, head
 
 SIZE = {"width": 1920, "height": 1080}  # a projector: both pictures at full size side by side
 
-# A script for the page: the frame each program shows and both canvases' SHA-256 (RGB bytes, as
+# A script for the page: the frame each program shows (one while the second picture is not there yet).
+FRAMES_SHOWN = "Module.comparison.pictures().map(picture => Module._stepFrameShown(picture.number))"
+# And the frame each program shows and both canvases' SHA-256 (RGB bytes, as
 # hex), all read in the same turn of the page, before the first wait for the digests.
 BOTH = """(async () => {
-  const frames = Module.comparison.pictures().map(picture => Module._stepFrameShown(picture.number));
+  const frames = %s;
   const rgba = ["canvas", "canvas-2"].map(id => document.getElementById(id).getContext("2d").getImageData(0, 0, 640, 480).data);
   const hashes = [];
   for (const data of rgba) {
@@ -29,7 +31,7 @@ BOTH = """(async () => {
     hashes.push(Array.from(new Uint8Array(digest)).map(b => b.toString(16).padStart(2, "0")).join(""));
   }
   return [frames, hashes];
-})()"""
+})()""" % FRAMES_SHOWN
 
 
 def both(page):
@@ -332,10 +334,9 @@ def in_lockstep(page, seconds, what):
     """Reads both pictures' frame numbers for `seconds`: each reading the same in both, and rising."""
     readings, deadline = [], time.time() + seconds
     while time.time() < deadline:
-        frames = both_or_none(page)
-        assert frames is not None and frames[0][0] == frames[0][1], "%s: the pictures show frames %s" % (
-            what, frames and frames[0])
-        readings.append(frames[0][0])
+        frames = page.browser.evaluate(FRAMES_SHOWN)
+        assert len(frames) == 2 and frames[0] == frames[1], "%s: the pictures show frames %s" % (what, frames)
+        readings.append(frames[0])
         time.sleep(0.05)
     assert readings[-1] > readings[0], "%s: the pictures stand at frame %d" % (what, readings[0])
 
@@ -355,7 +356,7 @@ def each_shows_the_program_alone(page, end, what):
     toggle_freeze(page, "Weiter")
     fragment = urllib.parse.unquote(link_by_hand(page).split("#", 1)[1])
     number = int(urllib.parse.parse_qs(fragment)["bild"][0])
-    kept = os.path.join(suite.NATIVE_BUILD, "tests", "comparison-")
+    kept = suite.kept("comparison-")
     wanted = [[number, number], [headless_picture(fragment, None, kept + "canvas-expected.png"),
                                  headless_picture(fragment, end, kept + "canvas-2-expected.png")]]
     deadline = time.time() + 5

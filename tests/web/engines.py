@@ -32,9 +32,11 @@ ANSWER_SECONDS = 30
 # ended instead of handed back. Only where REUSE is set (the tests; a benchmark measures fresh ones).
 # A browser serves at most USES tests, so that none meets a browser that has run for long: in one
 # that had served some fifty tests, WebKitGTK's sound of a sine at 1 ms came faint or broke off,
-# and in browsers that served at most twenty it did not.
+# and in browsers that served at most twenty it did not. One left free for FREE_SECONDS is ended:
+# an idle Firefox still takes some per cent of a core, which the tests beside it need.
 REUSE = False
 USES = 20
+FREE_SECONDS = 30
 IN_USE = []
 FREE = []
 
@@ -47,6 +49,9 @@ def start(engine, width=1024, height=768, scale=1, xserver=None, **options):
     Options an engine's driver alone has: Chromium's `touch_screen` (a phone's or a tablet's page),
     WebKitGTK's `accelerated_canvas`."""
     alike = (engine, scale, sorted(options.items())) if REUSE and xserver is None else None
+    for idle in [b for b in FREE if time.time() - b.freed_at > FREE_SECONDS]:
+        FREE.remove(idle)
+        idle.quit()
     browser = next((b for b in FREE if alike and b.alike == alike and b.holds(width, height)), None)
     if browser:
         FREE.remove(browser)
@@ -139,6 +144,7 @@ class BrowserBase:
     finger = "touch"  # the kind of pointer that taps as a finger does; WebKit's driver has none, a pen taps there
     alike = None  # how it was started, where it may be taken again (see start)
     uses = 0  # the tests it served
+    freed_at = None  # when it was handed back, while it is free
     last_call = ("none", time.time())  # the last request to the driver, and when it was sent
     waiting_for = None  # what wait_for waits for, while it does
 
@@ -220,6 +226,7 @@ class BrowserBase:
         if self.alike and self.uses < USES:
             try:
                 self.open("about:blank")
+                self.freed_at = time.time()
                 FREE.append(self)
                 return
             except (OSError, RuntimeError, AssertionError) as failure:

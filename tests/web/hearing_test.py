@@ -10,7 +10,7 @@ import math
 import time
 
 from program_page import element_rect
-from suite import FRAME_NUMBER, link_by_hand, only_in, open_link, test
+from suite import FRAME_NUMBER, alone, link_by_hand, only_in, open_link, test
 import suite
 
 SILENT = 1e-3  # -60 dB of full scale
@@ -238,7 +238,10 @@ def pitch_against_frames(page):
             "halves": [sine_between(start, end) for start, end in zip(halves, halves[1:])], "seconds": seconds}
 
 
+# Each test listens to the sound, which comes at the pace of the frames: another browser beside it
+# on the same cores stalls them, and the sound comes faint or breaks off.
 @test
+@alone
 @only_in("chromium", "firefox", why="WebKitGTK's frames at 1 ms stop here for up to half a second now and then, and its "
          "timers come up to 100 ms late: the frames' sine ranged from 0 to 52 Hz in half seconds, the tone breaks off")
 def the_sine_at_1_ms_sounds_at_its_own_pitch_through_the_membrane_and_not_at_all_against_the_wall():
@@ -260,6 +263,7 @@ def the_sine_at_1_ms_sounds_at_its_own_pitch_through_the_membrane_and_not_at_all
 
 
 @test
+@alone
 def with_vergleich_the_first_picture_is_heard_left_and_the_second_right():
     with suite.program("ende=membran&quelle=sinus&ms=1&vergleich=wand") as page:
         page.browser.wait_for("Module.comparison.second() !== null", what="the second picture")
@@ -272,6 +276,7 @@ def with_vergleich_the_first_picture_is_heard_left_and_the_second_right():
 
 
 @test
+@alone
 def a_push_at_32_ms_swells_within_100_ms_of_its_picture_at_the_receiver():
     with suite.program("ende=membran") as page:
         start_hearing(page)
@@ -309,18 +314,21 @@ STANDS = [
     ("a hidden page", lambda page: page.browser.set_hidden(True), lambda page: page.browser.set_hidden(False)),
 ]
 
+GOING_ON = "Module._pageBetweenFrames(0) && !Module.webTimeStandsStill() && !document.hidden"
+
 
 @test
+@alone
 def it_is_silent_while_the_picture_stands_and_sounds_again_when_it_goes_on():
     with suite.program("ende=membran&quelle=sinus&ms=1") as page:
         start_hearing(page)
         for what, stand, go_on in STANDS:
             sounds(page, "before " + what)
             stand(page)
+            page.browser.wait_for("!(%s)" % GOING_ON, what=what)  # a busy page may take the input some frames later
             silent(page, what)
             go_on(page)
-            page.browser.wait_for("Module._pageBetweenFrames(0) && !Module.webTimeStandsStill() && !document.hidden",
-                                  what="going on after " + what)
+            page.browser.wait_for(GOING_ON, what="going on after " + what)
             sounds(page, "after " + what)
         page.type("e")
         page.browser.wait_for("!document.getElementById('ended').hidden", what="the end")
@@ -328,6 +336,7 @@ def it_is_silent_while_the_picture_stands_and_sounds_again_when_it_goes_on():
 
 
 @test
+@alone
 def it_is_off_at_the_start_and_a_link_starts_it_only_with_the_first_click():
     with suite.program() as page:
         assert page.browser.evaluate("document.getElementById('hearing').getAttribute('aria-pressed')") == "false"

@@ -49,7 +49,7 @@ def fragment_standing_after(page, frame, what):
     page.browser.wait_for("%s >= %d" % (FRAME_NUMBER, frame), what="%s: frame %d" % (what, frame))
     toggle_freeze(page, "Weiter")
     fragment = link_by_hand(page).split("#", 1)[1]
-    wanted = headless_picture(fragment, None, os.path.join(suite.NATIVE_BUILD, "tests", "large-keys-expected.png"))
+    wanted = headless_picture(fragment, None, suite.kept("large-keys-expected.png"))
     page.shows(wanted, what="the headless program's picture after " + fragment)
     return re.sub(r"&bild=\d+", "", fragment)
 
@@ -189,7 +189,7 @@ def the_large_keys_stand_beside_or_below_the_whole_picture_on_every_touch_screen
                 "true", name
             lays_out(page, screen, reference)
             keys_lie_well(page, name, width, height)
-            shot = os.path.join(suite.NATIVE_BUILD, "tests", "large-keys-%dx%d.png" % (width, height))
+            shot = suite.kept("large-keys-%dx%d.png" % (width, height))
             with open(shot, "wb") as file:
                 file.write(page.browser.screenshot())
             page.click_element("comparison")

@@ -35,6 +35,19 @@ def only_in(*names, why="its driver cannot"):
     return mark
 
 
+def kept(name):
+    """Where a test keeps a picture for a person to look at (the native build's tests folder), under
+    a name of the engine's own: the same test may run in two engines at once."""
+    return os.path.join(NATIVE_BUILD, "tests", "%s-%s" % (ENGINE, name))
+
+
+def alone(function):
+    """Runs the test below while no other test runs beside it (where browser_test.py runs several
+    at once): for a test that measures what another browser on the same cores would disturb."""
+    function.alone = True
+    return function
+
+
 def program(fragment="", **options):
     """The program's page in the engine under test, opened by the link with `fragment` if given."""
     return Page(PROGRAM + ("#" + fragment if fragment else ""), ENGINE, **options)

@@ -249,7 +249,7 @@ def the_readmes_browser_screenshot_is_current():
     shot = browser_screenshot(suite.PROGRAM)
     committed = Image.open(os.path.join(suite.GOLDEN, "..", "..", "doc", "browser-screenshot.png")).convert("RGB")
     if shot.tobytes() != committed.tobytes():
-        actual = os.path.join(suite.NATIVE_BUILD, "tests", "browser-screenshot-actual.png")
+        actual = suite.kept("browser-screenshot-actual.png")
         shot.save(actual)
         raise AssertionError("doc/browser-screenshot.png is not the page as it is now (%s); after a deliberate change, "
                              "make it anew with tests/web/browser_screenshot.py" % actual)
