@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh cmake make g++ clang pkg-config libsdl2-dev libx11-dev libgtest-dev libgmock-dev \
   libbenchmark-dev libpng-dev libxtst-dev xvfb xauth xdotool x11-apps x11-xserver-utils openbox \
   desktop-file-utils dpkg-dev lintian appstream man-db chromium firefox-esr webkit2gtk-driver x11-utils \
-  python3-websocket python3-pil zbar-tools poppler-utils fonts-dejavu-core pulseaudio || exit 1
+  python3-websocket python3-pil zbar-tools poppler-utils fonts-dejavu-core pulseaudio emscripten binaryen npm || exit 1
 # The sanitizers' runtime that belongs to the installed clang.
 bash tools/deps.sh "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev" || exit 1
 jobs=$(nproc)
@@ -24,10 +24,16 @@ configure_and_build() {  # FOLDER [CMAKE ARGUMENTS...]; builds the targets in $t
     cmake --build "$folder" -j"$jobs" ${targets:+--target $targets}
 }
 
-release() {
+release() {  # and the browser build beside its tests, which leave a core idle in the window soak
   configure_and_build build -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DSOAK_FRAMES=100000 \
-    -DWINDOW_SOAK_SECONDS=120 &&
-    (cd build && ctest --output-on-failure -j"$jobs" --timeout 300)
+    -DWINDOW_SOAK_SECONDS=120 || return 1
+  # A head start only, on what the tests leave of the cores: the browser stage builds it again, in
+  # seconds, and says what failed. (What it installs is installed above, before any stage.)
+  nice -n 10 bash tools/web.sh >build/web-build.log 2>&1 &
+  (cd build && ctest --output-on-failure -j"$jobs" --timeout 300)
+  local status=$?
+  wait
+  return $status
 }
 
 address_sanitizer() {

@@ -61,7 +61,11 @@ def main():
         tests = [t for t in suite.TESTS if not only or t.__name__ in only]
         if workers == 1:
             return report([run(engine, test) for engine in chosen for test in tests])
-        return report(in_workers(workers, arguments[:3], [(engine, test) for test in tests for engine in chosen]))
+        # Engine by engine, so that a worker soon takes its free browsers again; the tests that run
+        # alone last, so that none waits for a long test in the other worker.
+        units = [(engine, test) for engine in chosen for test in tests]
+        units.sort(key=lambda unit: getattr(unit[1], "alone", False))
+        return report(in_workers(workers, arguments[:3], units))
     finally:
         engines.end_all()
 
@@ -72,7 +76,7 @@ def run(engine, test):
     if engine not in getattr(test, "engines", engines.ENGINES):
         print("SKIP %s %s (%s)" % (engine, test.__name__, test.skipped_because), flush=True)
         return "skipped"
-    suite.ENGINE = engine
+    suite.ENGINE, suite.TEST = engine, test.__name__
     started, outcome = time.time(), "passed"
     try:
         with watchdog.limit(watchdog.TEST_SECONDS, "%s %s" % (engine, test.__name__)):

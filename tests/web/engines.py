@@ -33,10 +33,11 @@ ANSWER_SECONDS = 30
 # A browser serves at most USES tests, so that none meets a browser that has run for long: in one
 # that had served some fifty tests, WebKitGTK's sound of a sine at 1 ms came faint or broke off,
 # and in browsers that served at most twenty it did not. One left free for FREE_SECONDS is ended:
-# an idle Firefox still takes some per cent of a core, which the tests beside it need.
+# an idle Firefox still takes some per cent of a core, which the tests beside it need, and in a
+# minute about what a new one takes to start.
 REUSE = False
 USES = 20
-FREE_SECONDS = 30
+FREE_SECONDS = 60
 IN_USE = []
 FREE = []
 

@@ -16,6 +16,7 @@ from program_page import Page
 # facility's demo page (file:// addresses), the reference pictures' folder, the engine under test,
 # and the native build folder (its headless tools).
 PROGRAM = DEMO = GOLDEN = ENGINE = NATIVE_BUILD = None
+TEST = None  # the name of the test that runs, set by browser_test.py too
 
 TESTS = []
 
@@ -36,9 +37,11 @@ def only_in(*names, why="its driver cannot"):
 
 
 def kept(name):
-    """Where a test keeps a picture for a person to look at (the native build's tests folder), under
-    a name of the engine's own: the same test may run in two engines at once."""
-    return os.path.join(NATIVE_BUILD, "tests", "%s-%s" % (ENGINE, name))
+    """Where the test that runs keeps a file for a person to look at: a folder of its own for each
+    engine and test in the native build's tests folder (several tests may run at once)."""
+    folder = os.path.join(NATIVE_BUILD, "tests", "browser", ENGINE, TEST)
+    os.makedirs(folder, exist_ok=True)
+    return os.path.join(folder, name)
 
 
 def alone(function):
@@ -54,12 +57,14 @@ def program(fragment="", **options):
 
 
 GOLDEN_NAMES = {}  # the first reference picture's name of each hash, for the failures' messages
+GOLDEN_HASHES = {}  # each reference picture's hash by its name, read once: the files stay as they are
 
 
 def golden(name):
-    picture = png_hash(os.path.join(GOLDEN, name + ".png"))
-    GOLDEN_NAMES.setdefault(picture, name)
-    return picture
+    if name not in GOLDEN_HASHES:
+        GOLDEN_HASHES[name] = png_hash(os.path.join(GOLDEN, name + ".png"))
+        GOLDEN_NAMES.setdefault(GOLDEN_HASHES[name], name)
+    return GOLDEN_HASHES[name]
 
 
 def run_hashes(run, frames):
