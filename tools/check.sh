@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh cmake make g++ clang pkg-config libsdl2-dev libx11-dev libgtest-dev libgmock-dev \
   libbenchmark-dev libpng-dev libxtst-dev xvfb xauth xdotool x11-apps x11-xserver-utils openbox \
   desktop-file-utils dpkg-dev lintian appstream man-db chromium firefox-esr webkit2gtk-driver x11-utils \
-  python3-websocket python3-pil zbar-tools poppler-utils fonts-dejavu-core pulseaudio emscripten binaryen npm || exit 1
+  python3-websocket python3-pil zbar-tools poppler-utils fonts-dejavu-core pulseaudio emscripten binaryen || exit 1
+command -v npm >/dev/null || bash tools/deps.sh npm || exit 1  # for the page's scripts and its library
 # The sanitizers' runtime that belongs to the installed clang.
 bash tools/deps.sh "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev" || exit 1
 jobs=$(nproc)
