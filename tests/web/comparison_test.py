@@ -18,8 +18,8 @@ SIZE = {"width": 1920, "height": 1080}  # a projector: both pictures at full siz
 
 # A script for the page: the frame each program shows (one while the second picture is not there yet).
 FRAMES_SHOWN = "Module.comparison.pictures().map(picture => Module._stepFrameShown(picture.number))"
-# And the frame each program shows and both canvases' SHA-256 (RGB bytes, as
-# hex), all read in the same turn of the page, before the first wait for the digests.
+# Another: those frames and both canvases' SHA-256 (RGB bytes, as hex), all read in the same turn
+# of the page, before the first wait for the digests.
 BOTH = """(async () => {
   const frames = %s;
   const rgba = ["canvas", "canvas-2"].map(id => document.getElementById(id).getContext("2d").getImageData(0, 0, 640, 480).data);
