@@ -265,7 +265,9 @@ def the_sine_at_1_ms_sounds_at_its_own_pitch_through_the_membrane_and_not_at_all
 @test
 @alone
 def with_vergleich_the_first_picture_is_heard_left_and_the_second_right():
-    with suite.program("ende=membran&quelle=sinus&ms=1&vergleich=wand") as page:
+    # At 4 ms, the slowest speed of the real pitch: at 1 ms WebKitGTK's frames stop for up to half
+    # a second now and then (see above), and the tone with them, which is not what this checks.
+    with suite.program("ende=membran&quelle=sinus&ms=4&vergleich=wand") as page:
         page.browser.wait_for("Module.comparison.second() !== null", what="the second picture")
         start_hearing(page)
         time.sleep(0.3)
