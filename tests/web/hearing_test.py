@@ -144,9 +144,14 @@ def heard(page):
     return {"left": left, "right": right}
 
 
-def record(page):
-    """What the page plays in the next SAMPLES samples."""
-    time.sleep(SAMPLES / page.browser.evaluate("Module.hearing.context().sampleRate"))
+def record(page, after_s=0.0):
+    """What the page plays in the next SAMPLES samples, `after_s` seconds from now on, both on the
+    audio clock: the samples listened to are those the audio thread made meanwhile, however late
+    it makes them (a page's clock and the audio's may part for a while)."""
+    now, rate = page.browser.evaluate("(c => [c.currentTime, c.sampleRate])(Module.hearing.context())")
+    until = now + after_s + SAMPLES / rate
+    page.browser.wait_for("Module.hearing.context().currentTime >= %r" % until, seconds=10 + after_s + SAMPLES / rate,
+                          what="the audio clock at %.2f s" % until)
     return heard(page)
 
 
@@ -208,8 +213,8 @@ def sounds(page, what):
 
 
 def silent(page, what):
-    time.sleep(0.5)  # the sound's delay, the fade, and the rest cut settling after a jump (32 ms a step of e)
-    played = record(page)
+    # After the sound's delay, the fade, and the rest cut settling after a jump (32 ms a step of e).
+    played = record(page, 0.5)
     loudest = max(played["left"]["peak"], played["right"]["peak"])
     print("  %s: a peak of %.0f dB" % (what, 20 * math.log10(max(loudest, 1e-12))))
     assert loudest < SILENT, "%s: a peak of %.5f, not silence" % (what, loudest)
@@ -218,7 +223,7 @@ def silent(page, what):
 def pitch_against_frames(page):
     """On a page with the sine through the membrane at 1 ms: the pitch heard over a long recording
     (its mean, and the pitch heard most of all) and the frames' sine on the same clock (over the
-    whole recording, and in half seconds), in Hz."""
+    whole recording, and in half seconds), in Hz; and the recording's RMS."""
     start_hearing(page)
     time.sleep(2)  # the page's frames come faster for a second or two after it opened
     # The browser makes its frames at a rate that changes now and then by a tenth or more (other
@@ -232,7 +237,7 @@ def pitch_against_frames(page):
     def sine_between(start_s, end_s):
         return (recording["frame_at"](end_s) - recording["frame_at"](start_s)) / (end_s - start_s) / period
     halves = [recording["start"] + 0.5 * k for k in range(int(2 * seconds) + 1)]
-    return {"heard": mean_frequency(recording["left"], recording["rate"]),
+    return {"heard": mean_frequency(recording["left"], recording["rate"]), "rms": rms(recording["left"]),
             "most": dominant_frequency(recording["left"], recording["rate"]),
             "sine": sine_between(recording["start"], recording["start"] + seconds),
             "halves": [sine_between(start, end) for start, end in zip(halves, halves[1:])], "seconds": seconds}
@@ -256,7 +261,8 @@ def the_sine_at_1_ms_sounds_at_its_own_pitch_through_the_membrane_and_not_at_all
             "heard %.1f Hz, most of all %.1f Hz; the frames' sine %.1f to %.1f Hz" % (pitch["heard"], pitch["most"], low, high)
         played = heard(page)
         assert abs(played["right"]["rms"] - played["left"]["rms"]) < 0.05 * played["left"]["rms"], "one picture: both ears hear it"
-        assert played["left"]["rms"] > 0.05, "the membrane's tone is faint: RMS %.4f" % played["left"]["rms"]
+        # (How loud over the whole recording: a stall of the page breaks the tone off once, for a moment.)
+        assert pitch["rms"] > 0.05, "the membrane's tone is faint: RMS %.4f" % pitch["rms"]
         assert state_text(page) == "echte Tonhöhe", state_text(page)
         page.type("w")
         silent(page, "the sine against the wall")

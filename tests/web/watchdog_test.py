@@ -1,6 +1,8 @@
 """The suite's own watchdog (watchdog.py): a page that stops answering ends its test within the
 test's limit, says where it hung, and leaves no process of its browser behind."""
 
+import time
+
 import suite
 import watchdog
 from suite import test
@@ -30,5 +32,10 @@ def a_page_that_stops_answering_ends_its_test_and_says_where():
     for part in ("the hung page is past its limit of 8 s", "%s: the last request" % suite.ENGINE,
                  "waiting for an answer from the hung page (60 s)", "the page now: no answer"):
         assert part in said, "the watchdog's report lacks %r: %s" % (part, said)
+    # Each process ended by its pid goes once the kernel has ended it (one in the middle of a call
+    # to the kernel may take a moment).
+    deadline = time.time() + 10
+    while any(running(pid) for pid in pids) and time.time() < deadline:
+        time.sleep(0.05)
     alive = [pid for pid in pids if running(pid)]
-    assert not alive, "the hung browser's processes %s are still there" % alive
+    assert not alive, "the hung browser's processes %s are still there 10 s after they were ended" % alive
