@@ -276,9 +276,11 @@ def with_vergleich_the_first_picture_is_heard_left_and_the_second_right():
     with suite.program("ende=membran&quelle=sinus&ms=4&vergleich=wand") as page:
         page.browser.wait_for("Module.comparison.second() !== null", what="the second picture")
         start_hearing(page)
-        time.sleep(0.3)
-        played = record(page)
-        assert played["left"]["rms"] > 0.05, "the membrane on the left is faint: RMS %.4f" % played["left"]["rms"]
+        # How loud the left ear is over a few seconds: a stall of the page (WebKitGTK's, with two
+        # pictures) breaks the tone off once, for a moment.
+        left = rms(long_recording(page, 3)["left"])
+        assert left > 0.05, "the membrane on the left is faint: RMS %.4f" % left
+        played = heard(page)
         assert played["right"]["peak"] < SILENT, "the wall on the right: a peak of %.5f" % played["right"]["peak"]
         assert "links das erste Bild, rechts der Vergleich" in state_text(page), state_text(page)
 
