@@ -107,16 +107,11 @@
   const showMenu = shown => {
     if (shown === !menu.hidden) return;
     menu.hidden = !shown;
-    sizeOpen = innerWidth + "x" + innerHeight;
     more.setAttribute("aria-expanded", String(shown));
     if (shown) placeMenu();
     else Module.webPlacePicture();  // the toolbar fitted anew
   };
-  // (Only a new size: some browsers send resize events with the size unchanged, as a phone's page settles.)
-  let sizeOpen = "";  // the window's size when the menu opened
-  window.addEventListener("resize", () => {
-    if (innerWidth + "x" + innerHeight !== sizeOpen) showMenu(false);
-  });
+  window.addEventListener("resize", () => showMenu(false));
   more.addEventListener("click", () => showMenu(/** @type {boolean} */ (menu.hidden)));
   // A button chosen in the menu closes it, so that what it opens is seen; but for a button of a
   // group in it (the steps through the frames), which is pressed again and again.
