@@ -15,6 +15,10 @@ def element_rect(element):
 
 
 CANVAS = "Module.webCanvas"
+# A script that ends once the page has drawn a frame since it was called: the layout's work for a
+# change just made (a control that grew is moved into the menu "Mehr" before the frame is drawn)
+# is done, so that what is read stands where a person sees it.
+AFTER_A_FRAME = "new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))"
 
 
 class Page:
@@ -75,8 +79,10 @@ class Page:
     def click_element(self, element_id):
         """A click in the middle of the element, scrolled into view first as a person would (a panel
         scrolls where its controls do not fit); a control of the toolbar that is in its closed menu
-        "Mehr" is clicked there after a click on "Mehr"."""
+        "Mehr" is clicked there after a click on "Mehr". Where it stands is read once the page has
+        drawn a frame, as a person sees it."""
         element = "document.getElementById('%s')" % element_id
+        self.browser.evaluate(AFTER_A_FRAME, await_promise=True)
         if self.browser.evaluate("(m => m.hidden && m.contains(%s))(document.getElementById('more-menu'))" % element):
             self.click_element("more")
             self.browser.wait_for("!document.getElementById('more-menu').hidden", what="the menu Mehr")
