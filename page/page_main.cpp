@@ -201,15 +201,31 @@ EMSCRIPTEN_KEEPALIVE int linkLastParticle() {
     const FrameState* shown = keptFrame(first.stepping.kept, frameShown(first.stepping));
     return shown ? shown->chain.lastIndex : first.program.chain.lastIndex;
 }
+// The page's task the link asks for, 0 for none.
+EMSCRIPTEN_KEEPALIVE int linkTask() { return pageState(0).link.page.task; }
+// The link's scene as the page writes it (its inputs and where it stands, without the page's
+// choices), and the page's choices alone: a task's link is its own scene with these choices.
+EMSCRIPTEN_KEEPALIVE const char* linkScene() {
+    const SceneLink& link = pageState(0).link;
+    pageText = sceneLinkOf(link.inputs, link.standAt);
+    return pageText.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* linkPageChoices() {
+    pageText = sceneLinkOf({}, 0, pageState(0).link.page);
+    return pageText.c_str();
+}
 // The fragment of a link to what is shown: the frame shown while `standing` still, else the scene;
 // with the page's second particle, the end of its second picture and the choice of its large keys
-// (1 shown, 0 hidden), -1 for none, and whether it plays the sound.
-EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle, int comparedEnd, int largeKeys, int hearing) {
-    const Stepping& stepping = pageState(0).stepping;
-    const std::int32_t last = standing ? frameShown(stepping) : stepping.kept.newest;
+// (1 shown, 0 hidden), -1 for none, and whether it plays the sound. With the page's task `task`
+// (0 for none), the link is the task's: the scene the page opened with, where the task starts.
+EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle, int comparedEnd, int largeKeys, int hearing,
+                                             int task) {
+    const PagePicture& first = pageState(0);
+    const std::int32_t last = standing ? frameShown(first.stepping) : first.stepping.kept.newest;
     const PageChoices page = {secondParticle, comparedEnd >= 0 ? std::optional(BarrierMode(comparedEnd)) : std::nullopt,
-                              largeKeys >= 0 ? std::optional(largeKeys == 1) : std::nullopt, hearing != 0};
-    pageText = sceneLinkOf(keptInputs(stepping.kept, last), standing ? last : 0, page);
+                              largeKeys >= 0 ? std::optional(largeKeys == 1) : std::nullopt, hearing != 0, task};
+    pageText = task ? sceneLinkOf(first.link.inputs, first.link.standAt, page)
+                    : sceneLinkOf(keptInputs(first.stepping.kept, last), standing ? last : 0, page);
     return pageText.c_str();
 }
 }

@@ -241,6 +241,8 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
             link.page.largeKeys = value == LARGE_KEYS_SHOWN;
         } else if (name == "hoeren" && (value == "1" || value == "0")) {
             link.page.hearing = value == "1";
+        } else if (name == "aufgabe" && number >= 1 && number <= MOST_TASK_NUMBER) {
+            link.page.task = static_cast<std::int32_t>(number);
         } else if (name == "eingaben") {
             sequence = readInputs(value, why, limits);
             hasSequence = why.empty();
@@ -314,6 +316,7 @@ std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt,
         fragment += *page.largeKeys ? LARGE_KEYS_SHOWN : LARGE_KEYS_HIDDEN;
     }
     if (page.hearing) append(fragment, "&", "hoeren=1");
+    if (page.task) append(fragment, "&", "aufgabe=" + std::to_string(page.task));
     return fragment;
 }
 

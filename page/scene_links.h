@@ -16,7 +16,8 @@
 //   vergleich=ohne|membran|wand: the page shows a second picture beside the first, with this end,
 //     driven by the same inputs except the choices of the end (withoutEndChoices);
 //   tasten=gross|klein: the page shows its large keys for fingers, or does not, whatever the screen;
-//   hoeren=1|0: the page plays what an ear at the receiver end hears (once the browser lets it), or not.
+//   hoeren=1|0: the page plays what an ear at the receiver end hears (once the browser lets it), or not;
+//   aufgabe=N: the page opens its task N (1 to MOST_TASK_NUMBER; the page knows which it has).
 // The link's frames run at once, without the waits between frames, so its scene is the first
 // picture the page shows; every picture is one the program's own inputs make.
 
@@ -34,6 +35,7 @@
 constexpr std::int32_t MOST_LINK_FRAMES = 100000;
 constexpr std::size_t MOST_LINK_INPUTS = 300;
 constexpr std::size_t MOST_LINK_CHARACTERS = 4000;
+constexpr std::int32_t MOST_TASK_NUMBER = 99;
 struct LinkLimits {
     std::int32_t frames = MOST_LINK_FRAMES;
     std::size_t inputs = MOST_LINK_INPUTS;
@@ -49,6 +51,7 @@ struct PageChoices {
     std::optional<BarrierMode> comparedEnd;  // vergleich=: the end of the page's second picture
     std::optional<bool> largeKeys;           // tasten=: whether the page shows its large keys
     bool hearing = false;                    // hoeren=1: the page plays the receiver end's sound
+    std::int32_t task = 0;                   // aufgabe=: the page's task of this number, 0 for none
     bool operator==(const PageChoices&) const = default;
 };
 
@@ -75,7 +78,7 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits = {}
 // says exactly these inputs, else eingaben=; with bild=N when `standingAt` is a frame N, and the
 // page's choices that differ from its defaults: teilchen=N for a second particle N in the row that
 // the inputs leave, vergleich= for a compared end, tasten= for a choice of the large keys, hoeren=1
-// while it plays the sound.
+// while it plays the sound, aufgabe=N for the page's task N.
 std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, const PageChoices& page = {});
 
 // `inputs` without the choices of the end (its keys and its buttons): what the page's second

@@ -43,7 +43,11 @@
  * @property {(first: number, most: number) => void} forgetBefore Forgets frames read before `first` past `most`.
  * @property {() => number} renewed Changes when the record names other frames by the same numbers.
  * @property {() => number} onCanvas The frame whose picture the canvas shows.
+ * @property {(number: number) => ImageData | null} band The band of the frame's picture that holds the top row of
+ *   balls with both plates (pageKeptBand), the program's own pixels; null when the frame is not kept.
  * @property {(frame: KeptFrame | null) => number[]} densities Each change of density between particles, in percent.
+ * @property {(frame: KeptFrame, i: number) => number} restPlace Where the centre of particle i's ball is at rest,
+ *   in picture pixels from the left.
  * @property {(name: string) => number} barrierNumber The program's number of a barrier by its link name; -1 for none.
  * @property {SceneWord[]} ENDS
  * @property {Record<string, string>} BARRIERS
@@ -194,7 +198,15 @@
       if (Module.webCanvases[picture]) pictureFrame = Module._stepFrameShown(picture);
     });
     const onCanvas = () => Module.webPicturePending() ? pictureFrame : Module._stepFrameShown(picture);
-    return {read, receiver, at, between, forgetBefore, renewed, onCanvas};
+
+    /** @param {number} number */
+    const band = number => {
+      const address = Module._pageKeptBand(picture, number);
+      if (!address) return null;
+      const width = Module.webCanvas.width, height = Module._pageBandHeight();
+      return new ImageData(new Uint8ClampedArray(HEAPU8.slice(address, address + width * height * 4)), width, height);
+    };
+    return {read, receiver, at, between, forgetBefore, renewed, onCanvas, band};
   };
 
   // The program's number of the barrier that links name `name` ("ohne", "membran", "wand"), -1 for none.
@@ -209,7 +221,9 @@
   // The pictures' kept frames, made when first asked for, each with the words shared by all.
   /** @type {KeptFrames[]} */
   const pictures = [];
-  const shared = {densities, barrierNumber,
+  /** @type {(frame: KeptFrame, i: number) => number} */
+  const restPlace = (frame, i) => frame.originX + i * frame.spacing + Module._pageBallCentre();
+  const shared = {densities, barrierNumber, restPlace,
                   get ENDS() { return words().ends; },
                   get BARRIERS() { return words().barriers; },
                   get DRIVES() { return words().drives; },

@@ -1,6 +1,6 @@
 // The page's layout: the one part that places every region of the page in the window, in this
-// order: the toolbar, the large keys, the "Diagramme" panel, and the pictures (one, or two side by
-// side or one above the other, never over each other). The toolbar stands above the pictures, or
+// order: the toolbar, the large keys, the panels ("Aufgaben", then "Diagramme"), and the pictures
+// (one, or two side by side or one above the other, never over each other). The toolbar stands above the pictures, or
 // as a column at their right in a wide, low window (page.html's style); the controls that do not
 // fit it go, in their order, into its menu "Mehr". Each tool declares its region
 // (Module.layout.declare(name, region)): whether it is shown, what it needs, and `put`, which gives
@@ -19,8 +19,10 @@
 //   They take a strip where the first picture keeps its size: below the pictures, as wide as their
 //   part, else beside them, as narrow as their widest key allows at the largest text that fits;
 //   else at the top of the toolbar's column at the side; else below all the same.
-// - "panel" (panel.js): {shown(), minWidth, minHeight, gap, put(box, ratio, beside)}: beside the
-//   pictures where they keep as large a size there as below them, else below them.
+// - "tasks" (tasks.js) and "panel" (panel.js): {shown(), minWidth, minHeight, gap, put(box, ratio,
+//   beside)}: the panels shown, beside the pictures where they keep as large a size there as below
+//   them, else below them; two share their box, side by side where it is wider than high, else the
+//   tasks above the graphs.
 
 /**
  * The large keys' region (large_keys.js); its lengths are in CSS pixels.
@@ -33,7 +35,7 @@
  * @property {() => number} widestKey The widest key's width.
  */
 /**
- * The "Diagramme" panel's region (panel.js); its lengths are in CSS pixels.
+ * A panel's region: "Aufgaben" (tasks.js), "Diagramme" (panel.js); its lengths are in CSS pixels.
  * @typedef {object} LayoutPanel
  * @property {() => boolean} shown
  * @property {number} minWidth
@@ -43,7 +45,7 @@
  */
 /**
  * The regions the tools declare, by name.
- * @typedef {{keys?: LayoutKeys, panel?: LayoutPanel}} LayoutRegions
+ * @typedef {{keys?: LayoutKeys, tasks?: LayoutPanel, panel?: LayoutPanel}} LayoutRegions
  */
 /**
  * The page's layout (Module.layout), to which each tool declares its region.
@@ -214,27 +216,37 @@
     return rest;
   };
 
-  // -- The panel, in `area`, where the pictures have the size `pictureSize(width, height)` in an
-  // area of that size; returns the pictures' part that it leaves.
+  // -- The panels, in `area`, where the pictures have the size `pictureSize(width, height)` in an
+  // area of that size; returns the pictures' part that they leave.
   /**
    * @param {Area} area
    * @param {number} ratio
    * @param {(width: number, height: number) => Size} pictureSize
    * @returns {Area}
    */
-  const placePanel = (area, ratio, pictureSize) => {
-    const panel = regions.panel;
-    if (!panel || !panel.shown()) return area;
+  const placePanels = (area, ratio, pictureSize) => {
+    const panels = [regions.tasks, regions.panel].flatMap(panel => panel && panel.shown() ? [panel] : []);
+    if (!panels.length) return area;
     const left = area[0], top = area[1], width = area[2], height = area[3];
-    const gap = Math.round(panel.gap * ratio);
-    const beside = pictureSize(Math.max(width - Math.round(panel.minWidth * ratio) - gap, 1), height);
-    const below = pictureSize(width, Math.max(height - Math.round(panel.minHeight * ratio) - gap, 1));
+    const gap = Math.round(Math.max(...panels.map(panel => panel.gap)) * ratio);
+    const minWidth = Math.max(...panels.map(panel => panel.minWidth)), minHeight = Math.max(...panels.map(panel => panel.minHeight));
+    const beside = pictureSize(Math.max(width - Math.round(minWidth * ratio) - gap, 1), height);
+    const below = pictureSize(width, Math.max(height - Math.round(minHeight * ratio) - gap, 1));
     if (beside[0] >= below[0]) {
-      panel.put([left + beside[0] + gap, top, width - beside[0] - gap, height], ratio, true);
+      sharePanels(panels, [left + beside[0] + gap, top, width - beside[0] - gap, height], gap, ratio, true);
       return [left, top, beside[0], height];
     }
-    panel.put([left, top + below[1] + gap, width, height - below[1] - gap], ratio, false);
+    sharePanels(panels, [left, top + below[1] + gap, width, height - below[1] - gap], gap, ratio, false);
     return [left, top, width, below[1]];
+  };
+  // Gives each panel its part of `box`: the whole, or a half, side by side where it is wider than high.
+  /** @type {(panels: LayoutPanel[], box: Area, gap: number, ratio: number, beside: boolean) => void} */
+  const sharePanels = (panels, box, gap, ratio, beside) => {
+    if (panels.length === 1) return panels[0].put(box, ratio, beside);
+    const across = box[2] > box[3], first = Math.floor(((across ? box[2] : box[3]) - gap) / 2);
+    panels[0].put(across ? [box[0], box[1], first, box[3]] : [box[0], box[1], box[2], first], ratio, beside);
+    panels[1].put(across ? [box[0] + first + gap, box[1], box[2] - first - gap, box[3]]
+                         : [box[0], box[1] + first + gap, box[2], box[3] - first - gap], ratio, beside);
   };
 
   // -- The pictures: one takes the whole part; two have the same size, side by side or one above
@@ -242,7 +254,7 @@
   // Returns each picture's part by its number.
   Module.webPictureArea = (area, ratio, pictureSize) => {
     const numbers = Module.webCanvases.flatMap((canvas, number) => canvas ? [number] : []);
-    if (numbers.length < 2) return placePanel(area, ratio, pictureSize);
+    if (numbers.length < 2) return placePanels(area, ratio, pictureSize);
     const gap = Math.round(PICTURE_GAP * ratio);
     /**
      * @param {number} width
@@ -255,7 +267,7 @@
       return beside[0] >= below[0] ? {beside: true, size: [2 * beside[0] + gap, beside[1]]}
                                    : {beside: false, size: [below[0], 2 * below[1] + gap]};
     };
-    const room = placePanel(area, ratio, (width, height) => pair(width, height).size);
+    const room = placePanels(area, ratio, (width, height) => pair(width, height).size);
     const chosen = pair(room[2], room[3]);
     const left = room[0] + Math.floor((room[2] - chosen.size[0]) / 2);
     const top = room[1] + Math.floor((room[3] - chosen.size[1]) / 2);

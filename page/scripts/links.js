@@ -30,12 +30,12 @@
 
   const COPIED_SHOWN_MS = 2000;
   // The address of what is shown: the scene, or the frame standing still, and the graphs' second
-  // particle, the end of the second picture, the choice of the large keys and the sound. Also where the page
-  // opens itself elsewhere for full screen.
+  // particle, the end of the second picture, the choice of the large keys and the sound; in a task,
+  // the task's. Also where the page opens itself elsewhere for full screen.
   const shownAddress = () =>
     location.href.split("#")[0] + "#" +
     UTF8ToString(Module._linkToShown(Module.stepping.frozen() ? 1 : 0, Module.graphs.marks.second, Module.comparison.end(),
-                                     Module.largeKeys.chosen(), Module.hearing.on() ? 1 : 0));
+                                     Module.largeKeys.chosen(), Module.hearing.on() ? 1 : 0, Module.tasks.current()));
   Module.pageShownAddress = shownAddress;
   copyButton.addEventListener("click", () => {
     const url = shownAddress();
@@ -61,7 +61,7 @@
     Module.comparison.open(Module._linkComparedEnd());
     if (Module._linkLargeKeys() >= 0) Module.largeKeys.choose(Module._linkLargeKeys());
     if (Module._linkHearing()) Module.hearing.choose(true, false);
-    const notes = UTF8ToString(Module._linkNotes());
+    const notes = [UTF8ToString(Module._linkNotes()), Module.tasks.open(Module._linkTask())].filter(Boolean).join("; ");
     note.textContent = notes ? "Zum Link: " + notes : "";
     note.title = note.textContent;
   };

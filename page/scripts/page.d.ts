@@ -27,6 +27,9 @@ interface ProgramModule {
   comparison: Comparison;
   largeKeys: LargeKeys;
   hearing: Hearing;
+  sheetDialog(name: string, heading: string, sheetLabel: string): SheetDialog;
+  taskList: PreparedTask[];
+  tasks: Tasks;
 
   // -- Stepping through the kept frames ("Standbild").
   _stepFrameShown(picture: number): number;
@@ -49,7 +52,11 @@ interface ProgramModule {
   _linkLargeKeys(): number;
   _linkHearing(): number;
   _linkLastParticle(): number;
-  _linkToShown(standing: number, secondParticle: number, comparedEnd: number, largeKeys: number, hearing: number): number;
+  _linkTask(): number;
+  _linkScene(): number;
+  _linkPageChoices(): number;
+  _linkToShown(standing: number, secondParticle: number, comparedEnd: number, largeKeys: number, hearing: number,
+               task: number): number;
   // -- The kept frames, the scene's words and the places in the picture.
   _pageValueName(index: number): number;
   _pageSceneWords(): number;

@@ -12,6 +12,8 @@
  * @property {(now: boolean) => void} standStill Lets time stand still (now set), or go on from the frame shown.
  * @property {() => boolean} frozen Whether time stands still.
  * @property {(number: number) => void} show Stands still at frame `number`.
+ * @property {(why: string) => void} hold Holds time at the frame shown while `why` is not empty (a task's
+ *   prediction): "Weiter" and the steps are refused, and their buttons say why.
  */
 
 (() => {
@@ -35,6 +37,7 @@
   freezeButton.title = FREEZE_TITLE;
 
   let frozen = false, frameNumberShownAt = 0;
+  let heldBecause = "";  // why time is held at the frame shown (hold), "" while it is not
   const showFrameNumber = () => {
     frameNumberShownAt = performance.now();
     const shown = Module._stepFrameShown(0);
@@ -48,7 +51,7 @@
   const pictures = () => Module.comparison.pictures().map(picture => picture.number);
   /** @param {boolean} now */
   const standStill = now => {
-    if (now === frozen) return;
+    if (now === frozen || (heldBecause && !now)) return;
     frozen = now;
     freezeButton.textContent = frozen ? "Weiter" : "Standbild";
     freezeButton.title = frozen ? GO_ON_TITLE : FREEZE_TITLE;
@@ -61,7 +64,7 @@
   };
   /** @param {number} number */
   const showFrame = number => {
-    if (!frozen) return;
+    if (!frozen || heldBecause) return;
     for (const picture of pictures()) Module._stepShowFrame(picture, number);
     showFrameNumber();
   };
@@ -90,7 +93,15 @@
     if (performance.now() - frameNumberShownAt >= FRAME_NUMBER_EVERY_MS) showFrameNumber();
   });
   // For the page's links (links.js) and the graphs (graph_pointing.js): `show` stands still at a frame.
-  Module.stepping = {standStill, frozen: () => frozen, show: number => {
+  // The buttons that would leave the frame shown, refused while time is held.
+  const leaving = [freezeButton, ...steps.querySelectorAll("button, input")];
+  /** @param {string} why */
+  const hold = why => {
+    heldBecause = why;
+    for (const control of leaving) /** @type {HTMLButtonElement | HTMLInputElement} */ (control).disabled = !!why;
+    freezeButton.title = why || (frozen ? GO_ON_TITLE : FREEZE_TITLE);
+  };
+  Module.stepping = {standStill, frozen: () => frozen, hold, show: number => {
     standStill(true);
     showFrame(number);
   }};

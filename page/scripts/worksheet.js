@@ -26,34 +26,9 @@
   // The PNG: each picture pixel as PNG.scale x PNG.scale pixels; the margin, the column of the
   // labels and the gap between strips in picture pixels.
   const PNG = {scale: 2, margin: 4, labels: 64, gap: 4};
-  const PAGE_MARGIN = "12mm 10mm";  // the printed page's margins; the preview shows them too
   const ANSWER_LINES = 30;  // as many as there is room for below the rest (the sheet cuts the others off)
 
   const STYLE = `
-    #worksheet-dialog { position: fixed; inset: 0; z-index: 10; overflow: auto; background: rgba(0, 0, 0, 0.85);
-                        color: #fff; font: 15px sans-serif; }
-    #worksheet-dialog[hidden] { display: none; }
-    #worksheet-controls { position: sticky; top: 0; left: 0; display: flex; flex-wrap: wrap; align-items: center; gap: 8px 14px;
-                          padding: 8px 12px; background: #1c1c1c; }
-    #worksheet-controls h2 { margin: 0 8px 0 0; font-size: 17px; }
-    #worksheet-controls input { width: 4.5em; font: inherit; }
-    #worksheet-controls button { font: inherit; padding: 4px 12px; color: #fff; background: #3a3a3a; border: 1px solid #777;
-                                 border-radius: 4px; }
-    #worksheet-controls button:hover { background: #4a4a4a; }
-    #worksheet-close { margin-left: auto; }
-    #worksheet-note { flex-basis: 100%; margin: 0; color: #ffd24a; }
-    #worksheet-note:empty { display: none; }
-    #worksheet-dialog :focus-visible { outline: 3px solid #ffd24a; outline-offset: 1px; }
-    @media (pointer: coarse) {  /* a finger's size on touch screens */
-      #worksheet-controls button, #worksheet-controls input { min-width: var(--finger); min-height: var(--finger); }
-    }
-    #worksheet-sheet { box-sizing: border-box; display: flex; flex-direction: column; width: 210mm; height: 297mm;
-                       margin: 16px auto; padding: ${PAGE_MARGIN}; overflow: hidden; background: #fff; color: #000;
-                       font: 13px/1.35 sans-serif; }
-    #worksheet-sheet > * { flex: none; }
-    #worksheet-sheet h1 { margin: 0; font-size: 22px; }
-    #worksheet-sheet h2 { margin: 14px 0 4px; font-size: 15px; }
-    #worksheet-sheet p { margin: 3px 0; }
     #worksheet-sheet figure { margin: 0; }
     #worksheet-sheet canvas { display: block; }
     #worksheet-sheet .worksheet-name { margin: 10px 0 8px; padding-bottom: 6px; border-bottom: 2px solid #000;
@@ -66,31 +41,16 @@
     .worksheet-graphs figcaption { max-width: ${GRAPH.width}px; font-size: 11px; }
     #worksheet-sheet > .worksheet-lines { flex: 1 1 0; min-height: 0; overflow: hidden; }
     .worksheet-lines div { height: 28px; border-bottom: 1px solid #777; }`;
-  // While the dialog is open, printing gives the sheet alone, on one A4 page: as high as the page
-  // within its margins (a millimetre less, against rounding), as on the screen.
-  const PRINT_STYLE = `
-    @page { size: A4 portrait; margin: ${PAGE_MARGIN}; }
-    html, body { height: auto !important; overflow: visible !important; background: #fff !important; }
-    body > :not(#worksheet-dialog) { display: none !important; }
-    #worksheet-dialog { position: static; overflow: visible; background: none; }
-    #worksheet-controls { display: none; }
-    #worksheet-sheet { width: auto; height: 272mm; margin: 0; padding: 0; }`;
 
   const element = Module.page.element;
   Module.page.addStyle(STYLE);
-  const printStyle = element("style", {media: "print", textContent: PRINT_STYLE}, document.head);
-  printStyle.disabled = true;
-
-  const dialog = element("div", {id: "worksheet-dialog", hidden: true}, document.body);
-  dialog.setAttribute("role", "dialog");
-  dialog.setAttribute("aria-modal", "true");
-  dialog.setAttribute("aria-labelledby", "worksheet-heading");
-  const controls = element("div", {id: "worksheet-controls"}, dialog);
-  element("h2", {id: "worksheet-heading", textContent: "Arbeitsblatt"}, controls);
-  // A number input with its label, `name` and `unit` around it.
+  const {printButton, note, sheet, open: openDialog} =
+    Module.sheetDialog("worksheet", "Arbeitsblatt", "Das Arbeitsblatt, wie es gedruckt wird");
+  // A number input with its label, `name` and `unit` around it, before "Drucken".
   /** @type {(name: string, unit: string, id: string, value: number, most: number) => HTMLInputElement} */
   const numberInput = (name, unit, id, value, most) => {
-    const label = element("label", {textContent: name + ": "}, controls);
+    const label = element("label", {textContent: name + ": "});
+    printButton.before(label);
     const input = element("input", {id, type: "number", min: 1, max: most, step: 1, value}, label);
     input.dataset.name = name;
     label.append(unit);
@@ -98,31 +58,17 @@
   };
   const countInput = numberInput("Anzahl", " Bilder", "worksheet-count", 6, MOST_FRAMES);
   const stepInput = numberInput("Abstand", " Bilder", "worksheet-step", 4, MOST_STEP);
-  const printButton = element("button", {type: "button", id: "worksheet-print", textContent: "Drucken"}, controls);
   const pngButton = element("button", {type: "button", id: "worksheet-png", textContent: "Bildfolge als PNG",
-                                       title: "Die Momentaufnahmen als ein PNG-Bild speichern"}, controls);
-  const closeButton = element("button", {type: "button", id: "worksheet-close", textContent: "Schließen"}, controls);
-  const note = element("p", {id: "worksheet-note"}, controls);
-  note.setAttribute("role", "status");
-  const sheet = element("article", {id: "worksheet-sheet"}, dialog);
-  sheet.setAttribute("aria-label", "Das Arbeitsblatt, wie es gedruckt wird");
+                                       title: "Die Momentaufnahmen als ein PNG-Bild speichern"});
+  printButton.after(pngButton);
 
-  // -- The frame sequence: the band of each frame's picture (pageKeptBand) as ImageData.
-  /** @type {(number: number) => ImageData | null} */
-  const bandOf = number => {
-    const address = Module._pageKeptBand(0, number);
-    if (!address) return null;
-    const width = Module.webCanvas.width, height = Module._pageBandHeight();
-    return new ImageData(new Uint8ClampedArray(HEAPU8.slice(address, address + width * height * 4)), width, height);
-  };
   // Ticks TICK.height picture pixels high at the rest places of `frame`'s balls, from (left, top) of
   // `c`, each picture pixel `scale` pixels.
   /** @type {(c: CanvasRenderingContext2D, frame: KeptFrame, left: number, top: number, scale: number) => void} */
   const drawTicks = (c, frame, left, top, scale) => {
     c.fillStyle = "#000";
     for (let i = 1; i < frame.lastIndex; i++)
-      c.fillRect(left + (frame.originX + i * frame.spacing + Module._pageBallCentre()) * scale, top, scale,
-                 TICK.height * scale);
+      c.fillRect(left + keptFrames.restPlace(frame, i) * scale, top, scale, TICK.height * scale);
   };
   // `band` with each pixel made scale x scale pixels.
   /** @type {(band: ImageData, scale: number) => ImageData} */
@@ -139,7 +85,7 @@
     /** @type {ChosenFrames} */
     const chosen = {frames: [], bands: []};
     for (let n = end - (count - 1) * step; n <= end; n += step) {
-      const band = bandOf(n);
+      const band = keptFrames.band(n);
       if (!band) continue;
       chosen.frames.push(n);
       chosen.bands.push(band);
@@ -242,33 +188,16 @@
   };
 
   // -- The dialog.
-  let opener = /** @type {HTMLElement | SVGElement | null} */ (null);  // what had the focus before the dialog
   const open = () => {
     end = keptFrames.onCanvas();
     makeSheet();
-    opener = /** @type {HTMLElement | SVGElement | null} */ (document.activeElement);
-    dialog.hidden = false;
-    printStyle.disabled = false;
-    printButton.focus();
-  };
-  const close = () => {
-    dialog.hidden = true;
-    printStyle.disabled = true;
-    if (opener) opener.focus({preventScroll: true});
+    openDialog();
   };
   for (const input of [countInput, stepInput]) input.addEventListener("change", makeSequence);
-  printButton.addEventListener("click", () => window.print());
   // (A button of the open dialog: the frames are chosen.)
   pngButton.addEventListener("click", () => Module.downloads.saveCanvas(sequencePicture(/** @type {ChosenFrames} */ (chosen)),
     "bildfolge-bild-" + /** @type {ChosenFrames} */ (chosen).frames[0] + "-bis-" +
     /** @type {ChosenFrames} */ (chosen).frames[/** @type {ChosenFrames} */ (chosen).frames.length - 1]));
-  closeButton.addEventListener("click", close);
-  // The dialog keeps every key from the program (F11 and Alt+Enter reach full screen before it):
-  // Escape closes it, the controls keep their own.
-  dialog.addEventListener("keydown", event => {
-    if (event.key === "Escape") close();
-    event.stopPropagation();
-  });
 
   Module.worksheet = {open};
 })();

@@ -44,6 +44,11 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
         // Nor the page's sound.
         {"hoeren=1&hoeren=0&hoeren=ja", {}, 0, false, {"hoeren=0: doppelt", "hoeren=ja: doppelt"}},
         {"hoeren=an&hoeren=", {}, 0, false, {"hoeren=an: nicht verstanden", "hoeren=: nicht verstanden"}},
+        // Nor the page's task.
+        {"aufgabe=3&ende=wand&aufgabe=4", {key('w')}, 0, false, {"aufgabe=4: doppelt"}},
+        {"aufgabe=0&aufgabe=100&aufgabe=x&aufgabe=", {}, 0, false,
+         {"aufgabe=0: nicht verstanden", "aufgabe=100: nicht verstanden", "aufgabe=x: nicht verstanden",
+          "aufgabe=: nicht verstanden"}},
         {"", {}, 0, false, {}},
         {"ende=glas&farbe=rot&ms=3&quelle=sinus&bild", {key('s')}, 0, false,
          {"ende=glas: nicht verstanden", "farbe=rot: nicht verstanden", "ms=3: nicht verstanden", "bild: nicht verstanden"}},
@@ -88,6 +93,9 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
     EXPECT_TRUE(readSceneLink("hoeren=1&hoeren=0").page.hearing);
     EXPECT_FALSE(readSceneLink("hoeren=0").page.hearing);
     EXPECT_FALSE(readSceneLink("hoeren=ja").page.hearing);
+    EXPECT_EQ(readSceneLink("aufgabe=3&aufgabe=4").page.task, 3);
+    EXPECT_EQ(readSceneLink("aufgabe=99").page.task, 99);
+    EXPECT_EQ(readSceneLink("aufgabe=100").page.task, 0);
 }
 
 // The second particle is one of the row's for the end the link leaves the scene with (the start's
@@ -148,6 +156,8 @@ TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSeq
         {{key('w')}, 4, "ende=wand&bild=4&vergleich=membran&tasten=gross", {-1, BarrierMode::Membrane, true, false}},
         {{}, 0, "tasten=klein", {-1, {}, false, false}},
         {{key('m'), key('s')}, 0, "ende=membran&quelle=sinus&tasten=klein&hoeren=1", {-1, {}, false, true}},
+        {{key('w'), key('r')}, 2, "ende=wand&quelle=rechts&bild=2&hoeren=1&aufgabe=11", {-1, {}, {}, true, 11}},
+        {{}, 0, "aufgabe=1", {-1, {}, {}, false, 1}},
         {{none, key('w'), none, none, key('s')}, 0, "eingaben=1.w.2.s"},
         {{key('w'), key('s'), key('r')}, 0, "eingaben=w.s.r"},
         {{click(MEMBRANE_BUTTON), {'s', SINE_BUTTON}}, 3, "eingaben=membran.sinus+s&bild=3"},

@@ -28,6 +28,7 @@ import webkit
 import comparison_test  # noqa: F401
 import layout_test  # noqa: F401
 import facility_page_test  # noqa: F401
+import tasks_test  # noqa: F401
 import stepping_and_links_test  # noqa: F401
 import large_keys_test  # noqa: F401
 import teaching_tools_test  # noqa: F401

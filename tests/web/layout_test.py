@@ -1,7 +1,7 @@
 """The page's layout on every screen of a lesson with every combination of its tools: every control
 of the toolbar on the screen (or in the menu "Mehr", which then is), every picture wholly on the
 screen and at the largest whole scale its part allows (or filling an upright phone's width), the
-pictures, the Diagramme panel, the large keys and the toolbar never over each other, and a click
+pictures, the panels (Aufgaben, Diagramme), the large keys and the toolbar never over each other, and a click
 on each picture's "Wand" reaching that picture alone. One browser per engine and screen scale: a
 case is the screen set and the page opened afresh by its link."""
 
@@ -27,8 +27,15 @@ COMBINATIONS = [("nothing open", "", [], None), ("Vergleich", "vergleich=membran
                 ("the large keys", "tasten=gross", [], None),
                 ("the large keys and Vergleich", "tasten=gross&vergleich=membran", [], None),
                 ("QR-Code", "", ["qr-button"], "qr-dialog"),
-                ("Arbeitsblatt", "", ["graphs-button", "worksheet-button"], "worksheet-dialog")]
-PANEL_LEAST = (420, 200)  # the least width of the panel beside the pictures, and height below them
+                ("Arbeitsblatt", "", ["graphs-button", "worksheet-button"], "worksheet-dialog"),
+                ("Aufgaben", "", ["tasks-button"], None),
+                ("a task, Vergleich and Diagramme", "ende=wand&quelle=rechts&bild=20&aufgabe=4&vergleich=membran",
+                 ["graphs-button"], None),
+                ("a task and the large keys", "ende=wand&quelle=rechts&bild=2&aufgabe=2&tasten=gross", [], None),
+                ("the tasks' results", "", ["tasks-button", "task-results-button"], "task-results-dialog")]
+# The least width of each panel beside the pictures, and its least height below them; panels shown
+# together take the largest of each.
+PANEL_LEAST = {"tasks": (340, 220), "graphs": (420, 200)}
 GAP = 8                   # CSS pixels between the pictures, and between them and the panel or the keys
 FINGER = 44
 WALL = 9                  # the picture's "Wand" button, as the page's scripts number the buttons
@@ -38,7 +45,7 @@ REGIONS = """(() => {
   const box = e => (r => [r.left, r.top, r.right, r.bottom])(e.getBoundingClientRect());
   const shown = e => e.getClientRects().length > 0;
   const byId = id => document.getElementById(id);
-  const toolbar = byId('toolbar'), menu = byId('more-menu'), keys = byId('large-keys'), panel = byId('graphs');
+  const toolbar = byId('toolbar'), menu = byId('more-menu'), keys = byId('large-keys');
   const controls = [...toolbar.querySelectorAll('button, input, select')].filter(e => !keys.contains(e));
   const dialog = [...document.querySelectorAll('[role=dialog]')].find(shown);
   return {window: [innerWidth, innerHeight, devicePixelRatio, document.documentElement.scrollWidth,
@@ -49,7 +56,7 @@ REGIONS = """(() => {
           more: shown(byId('more')) ? box(byId('more')) : null, menu: shown(menu) ? box(menu) : null,
           toolbar: box(toolbar), keysInToolbar: toolbar.contains(keys),
           keys: shown(keys) ? [...keys.querySelectorAll('button')].map(box) : [], keysBox: shown(keys) ? box(keys) : null,
-          panel: shown(panel) ? box(panel) : null,
+          panels: [byId('tasks'), byId('graphs')].filter(shown).map(e => [e.id].concat(box(e))),
           pictures: Module.webCanvases.flatMap((c, n) => c ? [[n].concat(box(c))] : []),
           filling: shown(byId('turn-hint')),
           dialog: dialog ? [dialog.id].concat(box(dialog)) : null,
@@ -111,8 +118,8 @@ def layout_faults(layout, touch):
         return faults
     pictures = [p[1:] for p in layout["pictures"]]
     regions = [("picture %d" % p[0], p[1:]) for p in layout["pictures"]]
-    if layout["panel"]:
-        regions.append(("the panel", layout["panel"]))
+    for panel in layout["panels"]:
+        regions.append(("the panel %s" % panel[0], panel[1:]))
     if layout["keysBox"] and not layout["keysInToolbar"]:
         regions.append(("the large keys", layout["keysBox"]))
     regions.append(("the toolbar", layout["toolbar"]))
@@ -131,14 +138,16 @@ def layout_faults(layout, touch):
     scale = sizes.pop() / 640
     if abs(scale - round(scale)) > 0.01 and scale > 1 and not layout["filling"]:
         return faults + ["the pictures are at %.3f device pixels per picture pixel" % scale]
-    # What the pictures could grow into: the panel at its least size, the keys and the toolbar as they are.
-    obstacles = [box for name, box in regions if not name.startswith("picture")]
-    panel = layout["panel"]
-    if panel:
-        obstacles.remove(panel)
+    # What the pictures could grow into: the panels together at their least size, the keys and the
+    # toolbar as they are.
+    obstacles = [box for name, box in regions if not name.startswith("picture") and not name.startswith("the panel")]
+    if layout["panels"]:
+        panels = [p[1:] for p in layout["panels"]]
+        least = [max(PANEL_LEAST[p[0]][k] for p in layout["panels"]) for k in (0, 1)]
+        panel = [min(p[0] for p in panels), min(p[1] for p in panels), max(p[2] for p in panels), max(p[3] for p in panels)]
         beside = panel[0] >= max(p[2] for p in pictures) - 0.1
-        obstacles.append([panel[2] - PANEL_LEAST[0], panel[1], panel[2], panel[3]] if beside
-                         else [panel[0], panel[3] - PANEL_LEAST[1], panel[2], panel[3]])
+        obstacles.append([panel[2] - least[0], panel[1], panel[2], panel[3]] if beside
+                         else [panel[0], panel[3] - least[1], panel[2], panel[3]])
     obstacles = [[o[0] - GAP, o[1] - GAP, o[2] + GAP, o[3] + GAP] if o is not layout["toolbar"] else o for o in obstacles]
     wanted = largest_scale(free_room(pictures, obstacles, width, height), ratio, len(pictures), layout["filling"])
     if wanted != int(wanted) and 640 * abs(scale - wanted) > 4 or wanted == int(wanted) and round(scale) != wanted:
@@ -237,7 +246,8 @@ def lays_out_every_combination(engine_screens, touch_of):
                     layout = settled_layout(page, what, touch)
                     if not dialog:  # (a dialog covers the page, the menu's button too)
                         the_menu_is_reachable(page, what)
-                        wall_clicks_reach_their_picture(page, layout, what)
+                        if not page.browser.evaluate("Module.stepping.frozen()"):  # (a task holds its first frame)
+                            wall_clicks_reach_their_picture(page, layout, what)
                     if (width, height) in TURNED:  # turned on the same page, and back
                         for turned in (TURNED[(width, height)], (width, height)):
                             page.browser.viewport(*turned)
@@ -259,7 +269,7 @@ def every_tool_fits_every_desktop_screen_in_every_combination():
 # The toolbar's controls in the page's order, as the toolbar and its menu together hold them.
 TOOLBAR_ORDER = ["frame-number", "freeze", "steps", "comparison", "comparison-choice", "hearing", "hearing-controls",
                  "hearing-state", "large-keys-button", "copy-link", "qr-button", "link-by-hand", "link-note", "fullscreen",
-                 "graphs-button"]
+                 "graphs-button", "tasks-button"]
 ORDER_NOW = """[...document.querySelectorAll('#toolbar > *, #more-menu > *')]
   .map(e => e.id).filter(id => id && !['more', 'more-menu', 'turn-hint', 'large-keys'].includes(id))"""
 MENU_OPEN = "!document.getElementById('more-menu').hidden"

@@ -1,0 +1,448 @@
+// "Aufgaben": tasks that ask a pupil to commit to what they expect before the run shows it. A
+// task (task_list.js) opens by its link, the task's scene with aufgabe=N, and stands at its first
+// frame: time is held there (Module.stepping.hold) while the pupil predicts, a number or a place in
+// the row (pointed at in the row's band as the program drew it in that frame). "Vorhersage
+// festlegen" locks the prediction, and the scene runs from the first frame on at its speed;
+// "Standbild", the steps and the graphs work as always. Once the run has come to the frame the
+// answer needs, the page shows the prediction beside what happened (the place over the row as the
+// program drew it then), a field for the pupil's own explanation, and then the task's explanation.
+// What the pupil did is kept in this tab of this device only (sessionStorage), so that it stays
+// when the next task's link opens, and "Ergebnisse" prints it on one A4 page with name, class and
+// date; nothing is sent anywhere. The panel is a region of the page's layout (layout.js). Runs
+// before the program starts, after the stepping and before the links.
+
+/**
+ * The tasks for the links (Module.tasks).
+ * @typedef {object} Tasks
+ * @property {(number: number) => string} open Opens task `number` as a link asks for it (0: none); returns
+ *   what of the link's aufgabe= the page cannot apply, "" where it applies all.
+ * @property {() => number} current The task open, 0 for none.
+ */
+/**
+ * What a pupil did in a task: the prediction once locked, what happened (null before the run came
+ * to the answer) and whether the prediction was right, the task's explanation with the values
+ * measured, the pupil's own, and whether the task's was shown.
+ * @typedef {object} TaskResult
+ * @property {number} prediction
+ * @property {string} predictionText
+ * @property {number | null} observed
+ * @property {string} observedText
+ * @property {number} frame The frame that shows what happened.
+ * @property {boolean} right
+ * @property {string} explanation
+ * @property {string} own
+ * @property {boolean} explained
+ */
+/**
+ * Everything kept: the name and class for the results, and each task's result by its number.
+ * @typedef {{name: string, group: string, results: Record<string, TaskResult>}} TaskRecord
+ */
+
+(() => {
+  "use strict";
+  const TASKS = Module.taskList, keptFrames = Module.keptFrames, element = Module.page.element, german = Module.page.german;
+  const REGION = {minWidth: 340, minHeight: 220, gap: 8};  // CSS pixels
+  const STORE = "schallausbreitung-aufgaben";
+  const HELD = "Erst die Vorhersage festlegen – dann läuft der Ablauf.";
+  const TICK = {height: 6, gap: 2};  // the rest places' ticks under the row's band, picture pixels
+  const MARKS = {predicted: "#e07000", observed: "#008a00"};  // dashed and solid lines over the band
+  const KEY_STEP = 2;  // picture pixels a key moves the place by (Page keys: a particle's spacing)
+
+  const STYLE = `
+    #tasks { position: absolute; box-sizing: border-box; padding: 8px 10px; overflow: auto; background: #1c1c1c; color: #fff;
+             font: 15px/1.35 sans-serif; font-size: var(--text, 15px); }
+    #tasks[hidden] { display: none; }
+    #tasks h2 { margin: 4px 0 6px; font-size: 1.15em; }
+    #tasks p { margin: 6px 0; }
+    #tasks button, #tasks input, #tasks textarea { font: inherit; }
+    #tasks button { padding: 4px 12px; color: #fff; background: #3a3a3a; border: 1px solid #777; border-radius: 4px; }
+    #tasks button:hover:not(:disabled) { background: #4a4a4a; }
+    #tasks button:disabled { opacity: 0.5; }
+    #tasks a { color: #9cf; }
+    #tasks :focus-visible { outline: 3px solid #ffd24a; outline-offset: 1px; }
+    #tasks [hidden] { display: none !important; }
+    #tasks .task-list { margin: 6px 0; padding-left: 1.8em; }
+    #tasks .task-list li { margin: 5px 0; }
+    #tasks .task-grades, #tasks .task-where { color: #bbb; }
+    #tasks .task-state { margin-left: 0.4em; color: #ffd24a; }
+    #tasks .task-actions { display: flex; flex-wrap: wrap; align-items: center; gap: 8px 12px; margin: 8px 0; }
+    #tasks .task-row { display: flex; align-items: center; min-height: var(--finger); touch-action: none; cursor: crosshair; }
+    #tasks .task-row canvas, #tasks .task-compare canvas { display: block; width: 100%; background: #fff; }
+    #tasks .task-number { width: 6em; }
+    #tasks textarea { display: block; width: 100%; box-sizing: border-box; min-height: 4.5em; margin-top: 4px; }
+    #tasks .task-right { color: #8f8; }
+    #tasks .task-wrong { color: #fa8; }
+    #tasks .task-legend span { margin-right: 1em; }
+    @media (pointer: coarse) {
+      #tasks button, #tasks input, #tasks a { min-height: var(--finger); }
+      #tasks button { min-width: var(--finger); }
+      #tasks .task-list a { display: inline-flex; align-items: center; }
+    }`;
+  Module.page.addStyle(STYLE);
+
+  // -- What is kept: in this tab only, and in memory where the browser keeps nothing.
+  /** @type {TaskRecord} */
+  let record = {name: "", group: "", results: {}};
+  try {
+    record = Object.assign(record, JSON.parse(sessionStorage.getItem(STORE) || "{}"));
+  } catch (error) {  // no storage here, or something else in it: the page starts with nothing kept
+  }
+  const store = () => {
+    try {
+      sessionStorage.setItem(STORE, JSON.stringify(record));
+    } catch (error) {  // kept in memory only
+    }
+  };
+
+  // -- The panel and its button.
+  const toolbar = /** @type {HTMLElement} */ (document.getElementById("toolbar"));
+  const button = /** @type {HTMLButtonElement} */ (document.getElementById("tasks-button"));
+  const panel = element("section", {id: "tasks", hidden: true});
+  panel.setAttribute("aria-label", "Aufgaben");
+  toolbar.after(panel);  // after the toolbar, so that Tab leads from the toolbar into the panel
+  // Keys typed in the panel are its own (a number, an explanation, the place's keys), never the program's.
+  panel.addEventListener("keydown", event => event.stopPropagation());
+  let shown = false;
+  /** @param {boolean} now */
+  const show = now => {
+    shown = now;
+    panel.hidden = !now;
+    button.setAttribute("aria-expanded", String(now));
+    Module.webPlacePicture();
+  };
+  button.addEventListener("click", () => {
+    if (!panel.hasChildNodes()) showList();
+    show(!shown);
+  });
+  /** @type {LayoutPanel["put"]} */
+  const put = (box, ratio) => {
+    const width = box[2] / ratio, height = box[3] / ratio;
+    Object.assign(panel.style, {left: box[0] / ratio + "px", top: box[1] / ratio + "px", width: width + "px", height: height + "px"});
+    panel.style.setProperty("--text", Math.max(13, Math.min(20, Math.round(Math.min(width / 26, height / 16)))) + "px");
+  };
+  Module.layout.declare("tasks", {shown: () => shown, minWidth: REGION.minWidth, minHeight: REGION.minHeight,
+                                  gap: REGION.gap, put});
+
+  /** @param {number} number */
+  const linkOf = number => "#" + TASKS[number - 1].scene + "&aufgabe=" + number;
+
+  // -- The list.
+  const stateOf = (/** @type {number} */ number) => {
+    const result = record.results[number];
+    return !result ? "" : result.observed === null ? "vorhergesagt" : result.right ? "richtig" : "daneben";
+  };
+  const showList = () => {
+    panel.textContent = "";
+    element("h2", {textContent: "Aufgaben"}, panel);
+    element("p", {textContent: "Erst vorhersagen, dann beobachten, dann erklären. Jede Aufgabe öffnet ihre Szene."}, panel);
+    const list = element("ol", {className: "task-list"}, panel);
+    TASKS.forEach((task, k) => {
+      const item = element("li", {}, list);
+      element("a", {href: linkOf(k + 1), textContent: task.title}, item);
+      element("span", {className: "task-grades", textContent: " · Klasse " + task.grades}, item);
+      if (stateOf(k + 1)) element("span", {className: "task-state", textContent: stateOf(k + 1)}, item);
+    });
+    update = () => {};
+    const actions = element("div", {className: "task-actions"}, panel);
+    if (current) element("button", {type: "button", textContent: "Zurück zur Aufgabe " + current}, actions)
+      .addEventListener("click", showTask);
+    element("button", {type: "button", id: "task-results-button", textContent: "Ergebnisse", ariaHasPopup: "dialog"}, actions)
+      .addEventListener("click", openResults);
+  };
+
+  // -- Places in the row: the band of a frame's picture with the rest places' ticks under it, and
+  // lines where the prediction and what happened are.
+  /** @type {(canvas: HTMLCanvasElement, band: ImageData, frame: KeptFrame, marks: Array<[number, string]>) => void} */
+  const drawRow = (canvas, band, frame, marks) => {
+    canvas.width = band.width;
+    canvas.height = band.height + TICK.gap + TICK.height;
+    const c = /** @type {CanvasRenderingContext2D} */ (canvas.getContext("2d"));
+    c.fillStyle = "#fff";
+    c.fillRect(0, 0, canvas.width, canvas.height);
+    c.putImageData(band, 0, 0);
+    c.fillStyle = "#000";
+    for (let i = 0; i <= frame.lastIndex; i++)
+      c.fillRect(Math.round(keptFrames.restPlace(frame, i)), band.height + TICK.gap, 1, TICK.height);
+    for (const [place, colour] of marks) {
+      c.strokeStyle = colour;
+      c.lineWidth = 3;
+      c.setLineDash(colour === MARKS.predicted ? [5, 3] : []);
+      c.beginPath();
+      c.moveTo(place, 0);
+      c.lineTo(place, canvas.height);
+      c.stroke();
+    }
+  };
+  // A place in words: by the rest position of the nearest particle in `frame`.
+  /** @type {(place: number, frame: KeptFrame) => string} */
+  const placeText = (place, frame) => {
+    const i = Math.min(Math.max(Math.round((place - keptFrames.restPlace(frame, 0)) / frame.spacing), 0), frame.lastIndex);
+    const off = place - keptFrames.restPlace(frame, i);
+    return Math.abs(off) < 1 ? "an der Ruhelage von Teilchen " + i
+      : german(Math.abs(off), 0) + " Pixel " + (off < 0 ? "links" : "rechts") + " der Ruhelage von Teilchen " + i;
+  };
+  /** @type {(task: PreparedTask, value: number, frame: KeptFrame) => string} */
+  const valueText = (task, value, frame) => task.predict.kind === "zahl"
+    ? german(value, task.predict.digits) + " " + task.predict.unit : placeText(value, frame);
+
+  // -- The task open: its scene stands at its first frame while the pupil predicts.
+  let current = 0;  // the task open, 0 for none
+  /** @type {(task: PreparedTask) => number} */
+  const startOf = task => Number(/** @type {RegExpMatchArray} */ (task.scene.match(/bild=(\d+)/))[1]);
+  /** @type {{band: ImageData, frame: KeptFrame} | null} */
+  let seen = null;  // the band and the frame that show what happened, once this page's run came to them
+  let update = () => {};  // brings the task's view up to date while it is shown
+
+  const showTask = () => {
+    const number = current, task = TASKS[number - 1], start = startOf(task), predict = task.predict;
+    const firstFrame = /** @type {KeptFrame} */ (keptFrames.at(start)), firstBand = /** @type {ImageData} */ (keptFrames.band(start));
+    const resultOf = () => record.results[number];
+    let predicted = resultOf() ? resultOf().prediction : NaN;
+    panel.textContent = "";
+    const head = element("div", {className: "task-actions"}, panel);
+    element("button", {type: "button", id: "task-all", textContent: "Alle Aufgaben"}, head).addEventListener("click", showList);
+    element("span", {className: "task-where", textContent: "Aufgabe " + number + " von " + TASKS.length + " · Klasse " + task.grades},
+            head);
+    element("h2", {id: "task-title", textContent: task.title}, panel);
+    element("p", {id: "task-question", textContent: task.question}, panel);
+
+    // The prediction: a number, or a place in the row as the program drew it in the first frame.
+    const predictBox = element("div", {}, panel);
+    /** @type {HTMLInputElement | null} */
+    let numberInput = null;
+    /** @type {HTMLElement | null} */
+    let placeRow = null;
+    let drawChoice = () => {};
+    if (predict.kind === "zahl") {
+      const label = element("label", {textContent: "Deine Vorhersage: "}, predictBox);
+      const input = numberInput = element("input", {id: "task-number", className: "task-number", type: "text", inputMode: "decimal",
+                                                    autocomplete: "off"}, label);
+      label.append(" " + predict.unit);
+      input.addEventListener("input", () => {
+        const text = input.value.trim().replace(",", ".");
+        predicted = /^-?\d+(\.\d+)?$/.test(text) ? Number(text) : NaN;
+        update();
+      });
+    } else {
+      element("p", {className: "task-where", textContent: "Tippe oder klicke in die Reihe (mit der Tastatur: Pfeiltasten)."},
+              predictBox);
+      const row = placeRow = element("div", {className: "task-row", id: "task-place", tabIndex: 0}, predictBox);
+      row.setAttribute("role", "slider");
+      row.setAttribute("aria-label", "Deine Vorhersage: Stelle in der Reihe");
+      row.setAttribute("aria-valuemin", "0");
+      row.setAttribute("aria-valuemax", String(firstBand.width - 1));
+      const canvas = element("canvas", {}, row);
+      canvas.setAttribute("aria-hidden", "true");  // the slider's text says it
+      /** @param {number} place */
+      const choose = place => {
+        if (resultOf()) return;
+        predicted = Math.min(Math.max(Math.round(place), 0), firstBand.width - 1);
+        update();
+      };
+      drawChoice = () => {
+        drawRow(canvas, firstBand, firstFrame, Number.isNaN(predicted) ? [] : [[predicted, MARKS.predicted]]);
+        if (Number.isNaN(predicted)) row.removeAttribute("aria-valuenow");
+        else row.setAttribute("aria-valuenow", String(predicted));
+        row.setAttribute("aria-valuetext", Number.isNaN(predicted) ? "noch keine Stelle gewählt" : placeText(predicted, firstFrame));
+      };
+      /** @param {PointerEvent} event */
+      const fromPointer = event => {
+        const box = canvas.getBoundingClientRect();
+        choose((event.clientX - box.left) / box.width * firstBand.width);
+      };
+      row.addEventListener("pointerdown", event => {
+        row.setPointerCapture(event.pointerId);
+        fromPointer(event);
+      });
+      row.addEventListener("pointermove", event => {
+        if (event.buttons) fromPointer(event);
+      });
+      row.addEventListener("keydown", event => {
+        const from = Number.isNaN(predicted) ? firstBand.width / 2 : predicted;
+        /** @type {Record<string, number>} */
+        const moves = {ArrowLeft: from - KEY_STEP, ArrowDown: from - KEY_STEP, ArrowRight: from + KEY_STEP, ArrowUp: from + KEY_STEP,
+                       PageDown: from - firstFrame.spacing, PageUp: from + firstFrame.spacing, Home: 0, End: firstBand.width - 1};
+        if (!(event.key in moves)) return;
+        event.preventDefault();
+        choose(Number.isNaN(predicted) ? from : moves[event.key]);  // the first key puts the place in the middle
+      });
+    }
+    const lockButton = element("button", {type: "button", id: "task-lock"}, panel);
+    const hint = element("p", {id: "task-hint"}, panel);
+    hint.setAttribute("role", "status");
+    lockButton.addEventListener("click", () => {
+      if (resultOf() || Number.isNaN(predicted)) return;
+      record.results[number] = {prediction: predicted, predictionText: valueText(task, predicted, firstFrame), observed: null,
+                                observedText: "", frame: 0, right: false, explanation: "", own: "", explained: false};
+      store();
+      Module.stepping.hold("");
+      Module.stepping.standStill(false);  // the run from the first frame on
+      update();
+      watchButton.focus();
+    });
+
+    // After the lock: what to watch, the run again, then what happened and the explanations.
+    const after = element("div", {}, panel);
+    element("p", {textContent: "Beobachte: " + task.observe}, after);
+    const watchButton = element("button", {type: "button", id: "task-watch", textContent: "Ablauf noch einmal ansehen"}, after);
+    watchButton.addEventListener("click", () => {
+      Module.stepping.show(start);
+      Module.stepping.standStill(false);
+    });
+    const compare = element("div", {id: "task-compare", className: "task-compare"}, after);
+    compare.setAttribute("role", "status");
+    const explainBox = element("div", {}, after);
+    const own = element("textarea", {id: "task-own"}, element("label", {textContent: "Deine Erklärung:"}, explainBox));
+    own.addEventListener("input", () => {
+      resultOf().own = own.value;
+      store();
+    });
+    const explainButton = element("button", {type: "button", id: "task-explain", textContent: "Erklärung zeigen"}, explainBox);
+    const explanation = element("p", {id: "task-explanation", tabIndex: -1}, explainBox);
+    explainButton.addEventListener("click", () => {
+      resultOf().explained = true;
+      store();
+      update();
+      explanation.focus();
+    });
+    const next = element("div", {className: "task-actions"}, panel);
+    if (number < TASKS.length) element("a", {id: "task-next", href: linkOf(number + 1), textContent: "Nächste Aufgabe"}, next);
+    element("button", {type: "button", textContent: "Ergebnisse", ariaHasPopup: "dialog"}, next).addEventListener("click", openResults);
+
+    update = () => {
+      const result = resultOf();
+      if (numberInput) {
+        numberInput.disabled = !!result;
+        if (result) numberInput.value = german(result.prediction, 6);
+      }
+      if (placeRow) placeRow.setAttribute("aria-disabled", String(!!result));
+      drawChoice();
+      lockButton.disabled = !!result || Number.isNaN(predicted);
+      lockButton.textContent = result ? "Vorhersage festgelegt" : "Vorhersage festlegen";
+      hint.textContent = result ? "" : !Number.isNaN(predicted) ? "Noch kannst du sie ändern; festgelegt bleibt sie."
+        : numberInput && numberInput.value.trim() ? "Bitte eine Zahl eingeben, zum Beispiel 12 oder 12,5."
+        : "Die Szene steht, bis du deine Vorhersage festlegst.";
+      after.hidden = !result;
+      compare.textContent = "";
+      const observed = !!result && result.observed !== null;
+      if (result && !observed)
+        element("p", {textContent: "Der Vergleich kommt, wenn der Ablauf Bild " + task.until + " erreicht hat."}, compare);
+      if (result && observed) {
+        element("p", {textContent: "Deine Vorhersage: " + result.predictionText + "."}, compare);
+        element("p", {textContent: "Beobachtet in Bild " + result.frame + ": " + result.observedText + "."}, compare);
+        const apart = Math.abs(result.prediction - /** @type {number} */ (result.observed));
+        element("p", {className: result.right ? "task-right" : "task-wrong", textContent: (result.right ? "Richtig" : "Daneben") +
+          (predict.kind === "zahl" ? ": erlaubt sind " + german(predict.tolerance, 1) + " " + predict.unit + " mehr oder weniger."
+                                   : ": " + german(apart, 0) + " Pixel auseinander, erlaubt sind " + predict.tolerance + ".")},
+                compare);
+        if (predict.kind === "ort" && seen) {
+          const canvas = element("canvas", {}, compare);
+          canvas.setAttribute("aria-hidden", "true");  // the lines above say it
+          drawRow(canvas, seen.band, seen.frame,
+                  [[result.prediction, MARKS.predicted], [/** @type {number} */ (result.observed), MARKS.observed]]);
+          const legend = element("p", {className: "task-legend"}, compare);
+          element("span", {textContent: "gestrichelt: deine Vorhersage"}, legend).style.color = MARKS.predicted;
+          element("span", {textContent: "durchgezogen: beobachtet"}, legend).style.color = MARKS.observed;
+        }
+      }
+      explainBox.hidden = !observed;
+      if (result && own.value !== result.own) own.value = result.own;
+      explainButton.hidden = !!result && result.explained;
+      explanation.hidden = !(result && result.explained);
+      explanation.textContent = result ? result.explanation : "";
+    };
+    update();
+  };
+
+  // Once the run has come to the frame the task's answer needs (each frame from the first on
+  // kept), what happened is read from its frames, once in each run; the first run's is kept.
+  let readInRun = -1;
+  Module.page.on("webOnWait", () => {
+    const result = record.results[current];
+    if (!result || readInRun === keptFrames.renewed()) return;
+    const task = TASKS[current - 1], start = startOf(task);
+    if (Module._stepFrameNewest(0) < task.until) return;
+    for (let n = start; n <= task.until; n++) if (!keptFrames.at(n)) return;
+    readInRun = keptFrames.renewed();
+    const answer = task.answer({start, at: n => /** @type {KeptFrame} */ (keptFrames.at(n))});
+    const frame = /** @type {KeptFrame} */ (keptFrames.at(answer.frame));
+    if (result.observed === null) {
+      Object.assign(result, {observed: answer.value, observedText: valueText(task, answer.value, frame), frame: answer.frame,
+                             explanation: answer.explanation,
+                             right: Math.abs(result.prediction - answer.value) <= task.predict.tolerance + 1e-9});
+      store();
+    }
+    seen = {band: /** @type {ImageData} */ (keptFrames.band(result.frame)), frame};
+    update();
+  });
+
+  // -- Opening a task as a link asks: its own scene (a link with another is opened anew with the
+  // task's, the page's choices kept), its first frame held while the pupil predicts.
+  /** @type {Tasks["open"]} */
+  const open = number => {
+    if (!number) return "";
+    if (number > TASKS.length) return "aufgabe=" + number + ": keine solche Aufgabe (1 bis " + TASKS.length + ")";
+    const task = TASKS[number - 1];
+    if (UTF8ToString(Module._linkScene()) !== task.scene) {
+      location.replace("#" + [task.scene, UTF8ToString(Module._linkPageChoices())].filter(Boolean).join("&"));
+      return "";
+    }
+    current = number;
+    if (!record.results[number]) Module.stepping.hold(HELD);
+    if (task.hearing && !Module.hearing.on()) Module.hearing.choose(true, false);
+    showTask();
+    show(true);
+    return "";
+  };
+
+  // -- The results: one A4 page of the tasks done, with name, class and date.
+  const dialog = Module.sheetDialog("task-results", "Ergebnisse", "Die Ergebnisse der Aufgaben, wie sie gedruckt werden");
+  /** @type {(label: string, id: string, key: "name" | "group") => void} */
+  const field = (label, id, key) => {
+    const wrap = element("label", {textContent: label + " "});
+    dialog.printButton.before(wrap);
+    const input = element("input", {id, value: record[key], autocomplete: "off"}, wrap);
+    input.style.width = "12em";
+    input.addEventListener("input", () => {
+      record[key] = input.value;
+      store();
+      makeResults();
+    });
+  };
+  field("Name:", "task-results-name", "name");
+  field("Klasse:", "task-results-group", "group");
+  const RESULT_STYLE = `
+    .task-results-table { width: 100%; border-collapse: collapse; margin-top: 10px; font-size: 12px; }
+    .task-results-table th, .task-results-table td { border: 1px solid #777; padding: 3px 5px; text-align: left; vertical-align: top; }
+    #task-results-sheet .task-results-name { margin: 10px 0 8px; padding-bottom: 6px; border-bottom: 2px solid #000; white-space: pre; }`;
+  Module.page.addStyle(RESULT_STYLE);
+  const makeResults = () => {
+    const sheet = dialog.sheet;
+    sheet.textContent = "";
+    element("h1", {textContent: "Schallausbreitung im Teilchenmodell: Aufgaben"}, sheet);
+    element("p", {className: "task-results-name", textContent: "Name: " + (record.name || "_".repeat(30)) + "   Klasse: " +
+      (record.group || "_".repeat(8)) + "   Datum: " + new Date().toLocaleDateString("de-DE")}, sheet);
+    const done = TASKS.flatMap((task, k) => record.results[k + 1] ? [[task, record.results[k + 1], k + 1]] : []);
+    if (!done.length) element("p", {textContent: "Noch keine Vorhersage festgelegt."}, sheet);
+    else {
+      const table = element("table", {className: "task-results-table"}, sheet);
+      const head = element("tr", {}, element("thead", {}, table));
+      for (const title of ["Aufgabe", "Vorhersage", "Beobachtet", "Ergebnis", "Meine Erklärung"]) element("th", {textContent: title}, head);
+      const body = element("tbody", {}, table);
+      for (const [task, result, number] of /** @type {Array<[PreparedTask, TaskResult, number]>} */ (done)) {
+        const row = element("tr", {}, body);
+        for (const text of [number + ". " + task.title, result.predictionText, result.observed === null ? "–" : result.observedText,
+                            result.observed === null ? "noch nicht beobachtet" : result.right ? "richtig" : "daneben", result.own])
+          element("td", {textContent: text}, row);
+      }
+    }
+    element("p", {textContent: "Die Ergebnisse bleiben auf diesem Gerät, in diesem Tab des Browsers; die Seite schickt sie " +
+                               "nirgendwohin. Wer den Tab schließt, löscht sie."}, sheet);
+  };
+  const openResults = () => {
+    makeResults();
+    dialog.open();
+  };
+
+  Module.tasks = {open, current: () => current};
+})();
