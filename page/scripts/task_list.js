@@ -15,9 +15,9 @@
  * @typedef {{value: number, frame: number, explanation: string}} TaskAnswer
  */
 /**
- * The frames of the run watched: the task's first frame (`start`), and kept frame n (`at`), each one
- * from `start` to the task's `until` kept.
- * @typedef {{start: number, at: (n: number) => KeptFrame}} TaskFrames
+ * The frames of the run watched: kept frame n (`at`), each one from the task's first frame
+ * (`start`) to its `until` kept.
+ * @typedef {{start: number, until: number, at: (n: number) => KeptFrame}} TaskFrames
  */
 /**
  * A prepared task. `scene` is its scene as a link gives it (page/scene_links.h), standing at the
@@ -44,10 +44,10 @@
   // Where the centre of particle i's ball is in `frame`, in picture pixels from the left.
   /** @type {(frame: KeptFrame, i: number) => number} */
   const placeOf = (frame, i) => keptFrames.restPlace(frame, i) + frame.u[i];
-  // The first frame after the start in which particle i has moved, up to `last`; 0 for none.
-  /** @type {(frames: TaskFrames, i: number, last: number) => number} */
-  const arrival = (frames, i, last) => {
-    for (let n = frames.start + 1; n <= last; n++)
+  // The first frame after the start in which particle i has moved; 0 for none.
+  /** @type {(frames: TaskFrames, i: number) => number} */
+  const arrival = (frames, i) => {
+    for (let n = frames.start + 1; n <= frames.until; n++)
       if (Math.abs(frames.at(n).u[i]) > MOVES) return n;
     return 0;
   };
@@ -84,8 +84,8 @@
   // -- The tasks that count frames until the push reaches the end.
   /** @type {(frames: TaskFrames) => {source: number, last: number, reached: number}} */
   const pushToTheWall = frames => {
-    const lastIndex = frames.at(frames.start).lastIndex, until = frames.start + 2 * lastIndex;
-    return {source: arrival(frames, 0, until), last: lastIndex - 1, reached: arrival(frames, lastIndex - 1, until)};
+    const lastIndex = frames.at(frames.start).lastIndex;
+    return {source: arrival(frames, 0), last: lastIndex - 1, reached: arrival(frames, lastIndex - 1)};
   };
   /** @type {(frames: TaskFrames, after: string) => TaskAnswer} */
   const framesToTheWall = (frames, after) => {
@@ -199,7 +199,7 @@
       observe: "Beobachte die Schallquelle links (Teilchen 0): von ganz rechts bis wieder ganz rechts. Das Diagramm " +
                "„Auslenkung über der Zeit“ hilft beim Zählen.",
       answer: frames => {
-        const rises = risings(sourceFrom(frames, frames.start, 40)), value = meanStep(rises);
+        const value = meanStep(risings(sourceFrom(frames, frames.start, frames.until)));
         return {value, frame: 40, explanation:
           "Gemessen: Eine volle Schwingung der Schallquelle dauert " + german(value, 1) + " Bilder, keine ganze Zahl von " +
           "Bildern: die Schallquelle ist nicht in jedem Bild am selben Punkt ihrer Schwingung. Bei " +
@@ -215,7 +215,7 @@
       observe: "Beobachte bis Bild 40 und miss im Bild oder im Diagramm „Dichte entlang der Reihe“.",
       answer: frames => {
         const frame = frames.at(40), wavelength = meanStep(risings(Array.from(frame.u)));
-        const period = meanStep(risings(sourceFrom(frames, frames.start, 40)));
+        const period = meanStep(risings(sourceFrom(frames, frames.start, frames.until)));
         return {value: wavelength, frame: 40, explanation:
           "Gemessen in Bild 40: " + german(wavelength, 1) + " Teilchenabstände von einer Verdichtung zur nächsten. " +
           "Eine Schwingung der Schallquelle dauert " + german(period, 1) + " Bilder, und in jedem Bild wandert die Welle " +
@@ -259,7 +259,7 @@
       observe: "Beobachte das letzte Teilchen an der Wand bis Bild 50, und hör zu.",
       answer: frames => {
         let most = 0;
-        for (let n = frames.start; n <= 50; n++) most = Math.max(most, Math.abs(frames.at(n).u[frames.at(n).lastIndex]));
+        for (let n = frames.start; n <= frames.until; n++) most = Math.max(most, Math.abs(frames.at(n).u[frames.at(n).lastIndex]));
         return {value: most, frame: 50, explanation:
           "Gemessen: bis Bild 50 höchstens " + pixels(most) + ". Die Wand gibt nicht nach: das Teilchen an ihr " +
           "bleibt in Ruhe. Hinter der Wand kommt keine Bewegung an, das Ohr hört nichts; die Welle wird an der Wand " +

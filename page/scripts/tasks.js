@@ -163,13 +163,13 @@
     c.fillStyle = "#000";
     for (let i = 0; i <= frame.lastIndex; i++)
       c.fillRect(Math.round(keptFrames.restPlace(frame, i)), band.height + TICK.gap, 1, TICK.height);
-    for (const [place, colour] of marks) {
-      c.strokeStyle = colour;
+    for (const mark of marks) {
+      c.strokeStyle = mark[1];
       c.lineWidth = 3;
-      c.setLineDash(colour === MARKS.predicted ? [5, 3] : []);
+      c.setLineDash(mark[1] === MARKS.predicted ? [5, 3] : []);
       c.beginPath();
-      c.moveTo(place, 0);
-      c.lineTo(place, canvas.height);
+      c.moveTo(mark[0], 0);
+      c.lineTo(mark[0], canvas.height);
       c.stroke();
     }
   };
@@ -364,7 +364,7 @@
     if (Module._stepFrameNewest(0) < task.until) return;
     for (let n = start; n <= task.until; n++) if (!keptFrames.at(n)) return;
     readInRun = keptFrames.renewed();
-    const answer = task.answer({start, at: n => /** @type {KeptFrame} */ (keptFrames.at(n))});
+    const answer = task.answer({start, until: task.until, at: n => /** @type {KeptFrame} */ (keptFrames.at(n))});
     const frame = /** @type {KeptFrame} */ (keptFrames.at(answer.frame));
     if (result.observed === null) {
       Object.assign(result, {observed: answer.value, observedText: valueText(task, answer.value, frame), frame: answer.frame,
@@ -422,16 +422,17 @@
     element("h1", {textContent: "Schallausbreitung im Teilchenmodell: Aufgaben"}, sheet);
     element("p", {className: "task-results-name", textContent: "Name: " + (record.name || "_".repeat(30)) + "   Klasse: " +
       (record.group || "_".repeat(8)) + "   Datum: " + new Date().toLocaleDateString("de-DE")}, sheet);
-    const done = TASKS.flatMap((task, k) => record.results[k + 1] ? [[task, record.results[k + 1], k + 1]] : []);
+    const done = TASKS.map((task, k) => ({task, number: k + 1, result: record.results[k + 1]})).filter(entry => entry.result);
     if (!done.length) element("p", {textContent: "Noch keine Vorhersage festgelegt."}, sheet);
     else {
       const table = element("table", {className: "task-results-table"}, sheet);
       const head = element("tr", {}, element("thead", {}, table));
       for (const title of ["Aufgabe", "Vorhersage", "Beobachtet", "Ergebnis", "Meine Erklärung"]) element("th", {textContent: title}, head);
       const body = element("tbody", {}, table);
-      for (const [task, result, number] of /** @type {Array<[PreparedTask, TaskResult, number]>} */ (done)) {
-        const row = element("tr", {}, body);
-        for (const text of [number + ". " + task.title, result.predictionText, result.observed === null ? "–" : result.observedText,
+      for (const entry of done) {
+        const row = element("tr", {}, body), result = entry.result;
+        for (const text of [entry.number + ". " + entry.task.title, result.predictionText,
+                            result.observed === null ? "–" : result.observedText,
                             result.observed === null ? "noch nicht beobachtet" : result.right ? "richtig" : "daneben", result.own])
           element("td", {textContent: text}, row);
       }

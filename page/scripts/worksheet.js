@@ -44,8 +44,8 @@
 
   const element = Module.page.element;
   Module.page.addStyle(STYLE);
-  const {printButton, note, sheet, open: openDialog} =
-    Module.sheetDialog("worksheet", "Arbeitsblatt", "Das Arbeitsblatt, wie es gedruckt wird");
+  const dialog = Module.sheetDialog("worksheet", "Arbeitsblatt", "Das Arbeitsblatt, wie es gedruckt wird");
+  const printButton = dialog.printButton, note = dialog.note, sheet = dialog.sheet;
   // A number input with its label, `name` and `unit` around it, before "Drucken".
   /** @type {(name: string, unit: string, id: string, value: number, most: number) => HTMLInputElement} */
   const numberInput = (name, unit, id, value, most) => {
@@ -191,7 +191,7 @@
   const open = () => {
     end = keptFrames.onCanvas();
     makeSheet();
-    openDialog();
+    dialog.open();
   };
   for (const input of [countInput, stepInput]) input.addEventListener("change", makeSequence);
   // (A button of the open dialog: the frames are chosen.)

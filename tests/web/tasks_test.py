@@ -191,7 +191,7 @@ def a_number_is_predicted_by_keys_locked_kept_when_the_task_opens_again_and_comp
         page.click_element("task-explain")
         page.browser.wait_for("!document.getElementById('task-explanation').hidden", what="the explanation")
         assert "Bild 22" in page.browser.evaluate("document.getElementById('task-explanation').textContent")
-        # Opened again by its link: the lock stays, the scene runs at once.
+        # Opened again by its link: the lock stays, and time is not held.
         open_task(page, 2, keep=True)
         assert not page.browser.evaluate("document.getElementById('freeze').disabled"), "time held after the lock"
         assert page.browser.evaluate("[document.getElementById('task-number').value, document.getElementById('task-number')"
