@@ -19,12 +19,13 @@
 (() => {
   "use strict";
   const FRAME_NUMBER_EVERY_MS = 100;  // while running, the number is brought up to date this often
+  // (The steps wrap where the toolbar is a narrow column, on a phone on its side.)
   const STYLE = `
     #frame-number { min-width: 6.5em; font-variant-numeric: tabular-nums; }
-    #steps { display: flex; gap: 4px; align-items: center; }
+    #steps { display: flex; flex-wrap: wrap; gap: 4px; align-items: center; max-width: 100%; }
     #steps[hidden] { display: none; }
     #steps button { padding: 4px 8px; }
-    #timeline { width: 160px; }`;
+    #timeline { width: 160px; max-width: 100%; }`;
   const FREEZE_TITLE = "Die Zeit anhalten und Bild für Bild durchgehen";
   const GO_ON_TITLE = "Vom gezeigten Bild an weiterlaufen lassen";
 

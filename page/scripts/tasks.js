@@ -118,7 +118,7 @@
   const put = (box, ratio) => {
     const width = box[2] / ratio, height = box[3] / ratio;
     Object.assign(panel.style, {left: box[0] / ratio + "px", top: box[1] / ratio + "px", width: width + "px", height: height + "px"});
-    panel.style.setProperty("--text", Math.max(13, Math.min(20, Math.round(Math.min(width / 26, height / 16)))) + "px");
+    panel.style.setProperty("--text", Math.max(13, Math.min(20, Math.round(Math.min(width / 30, height / 22)))) + "px");
   };
   Module.layout.declare("tasks", {shown: () => shown, minWidth: REGION.minWidth, minHeight: REGION.minHeight,
                                   gap: REGION.gap, put});

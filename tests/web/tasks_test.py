@@ -205,7 +205,7 @@ def a_number_is_predicted_by_keys_locked_kept_when_the_task_opens_again_and_comp
 BAND = """((canvas, top) => {
   const rgba = canvas.getContext("2d").getImageData(0, top, 640, Module._pageBandHeight()).data;
   let s = "";
-  for (let i = 0; i < rgba.length; i++) if (i % 4 !== 3) s += String.fromCharCode(rgba[i]);
+  for (let i = 0; i < rgba.length; i++) if (i %% 4 !== 3) s += String.fromCharCode(rgba[i]);
   return btoa(s);
 })(%s, %s)"""
 
@@ -254,10 +254,13 @@ def a_place_is_predicted_by_mouse_and_keys_and_compared_over_the_programs_pictur
                               "(document.getElementById('timeline'))" % got["frame"])
         page.browser.wait_for("%s === %d && !Module.webPicturePending()" % (FRAME_NUMBER, got["frame"]),
                               what="frame %d" % got["frame"])
-        assert same_but_near(compared, band(page, "Module.webCanvas", "Module._pageBandTop()"),
-                             [got["prediction"], got["observed"]]), "the comparison's row is not the program's picture"
-        assert compared.getpixel((round(got["prediction"]), 5)) != compared.getpixel((round(got["prediction"]) + 20, 5)) or \
-            abs(got["prediction"] - got["observed"]) < 20, "no line at the prediction"
+        shown = band(page, "Module.webCanvas", "Module._pageBandTop()")
+        assert same_but_near(compared, shown, [got["prediction"], got["observed"]]), \
+            "the comparison's row is not the program's picture"
+        for name in ("prediction", "observed"):
+            x = round(got[name])
+            assert sum(compared.getpixel((x, y)) != shown.getpixel((x, y)) for y in range(shown.height)) > shown.height / 2, \
+                "no line at the %s" % name
         # In a task, "Link kopieren" gives the task's link, at its first frame.
         link = link_by_hand(page)
         assert link.endswith("#ende=wand&quelle=rechts&bild=20&aufgabe=4"), link
