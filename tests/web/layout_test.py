@@ -28,7 +28,6 @@ COMBINATIONS = [("nothing open", "", [], None), ("Vergleich", "vergleich=membran
                 ("the large keys and Vergleich", "tasten=gross&vergleich=membran", [], None),
                 ("QR-Code", "", ["qr-button"], "qr-dialog"),
                 ("Arbeitsblatt", "", ["graphs-button", "worksheet-button"], "worksheet-dialog"),
-                ("Aufgaben", "", ["tasks-button"], None),
                 ("a task, Vergleich and Diagramme", "ende=wand&quelle=rechts&bild=20&aufgabe=4&vergleich=membran",
                  ["graphs-button"], None),
                 ("a task and the large keys", "ende=wand&quelle=rechts&bild=2&aufgabe=2&tasten=gross", [], None),
