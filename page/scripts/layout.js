@@ -63,39 +63,53 @@
   Module.layout = {declare: (name, region) => { regions[name] = region; }};
 
   // -- The toolbar and its menu. Its controls, in their order (page.html), stay in the toolbar as
-  // far as they fit: within MOST_ROWS rows above the pictures, within the window's height in the
-  // column at the side; the rest go, in the same order, into the menu, which "Mehr" opens.
+  // far as they fit: within the window's height in the column at the side; above the pictures in
+  // one row, or in MOST_ROWS rows where the pictures keep their size below them. The rest go, in
+  // the same order, into the menu, which "Mehr" opens.
   const toolbar = /** @type {HTMLElement} */ (document.getElementById("toolbar")),
         more = /** @type {HTMLButtonElement} */ (document.getElementById("more"));
   const menu = /** @type {HTMLElement} */ (document.getElementById("more-menu")),
         turnHint = /** @type {HTMLElement} */ (document.getElementById("turn-hint"));
   const controls = Array.from(toolbar.children).filter(e => e !== more && e !== menu && e !== turnHint);
   const inColumn = () => toolbar.getBoundingClientRect().left > 0;
-  /** @param {Element[]} shown */
-  const rowsOf = shown => {
-    let rows = 0, rowBottom = -Infinity;
+  // The rows of the toolbar's controls that are shown.
+  const rows = () => {
+    const shown = Array.from(toolbar.children).filter(e => e !== menu && e !== turnHint && e.getClientRects().length);
+    let count = 0, rowBottom = -Infinity;
     for (const box of shown.map(e => e.getBoundingClientRect())) {
       if (box.top >= rowBottom - 0.5) {
-        rows++;
+        count++;
         rowBottom = box.bottom;
       } else rowBottom = Math.max(rowBottom, box.bottom);
     }
-    return rows;
+    return count;
   };
-  const fits = () => {
-    if (inColumn()) return toolbar.scrollHeight <= toolbar.clientHeight + 0.5;
-    const shown = Array.from(toolbar.children).filter(e => e !== menu && e !== turnHint && e.getClientRects().length);
-    return rowsOf(shown) <= MOST_ROWS;
+  /** @param {number} most */
+  const fits = most => inColumn() ? toolbar.scrollHeight <= toolbar.clientHeight + 0.5 : rows() <= most;
+  // Moves the controls that do not fit within `most` rows into the menu, the last ones first.
+  /** @param {number} most */
+  const fitInRows = most => {
+    for (const control of controls) if (control.parentNode !== toolbar) more.before(control);
+    more.hidden = true;
+    if (fits(most)) return;
+    more.hidden = false;
+    for (let k = controls.length - 1; k >= 0 && !fits(most); k--) menu.prepend(controls[k]);
+  };
+  // The first picture's size below the toolbar as it stands now, in device pixels.
+  const pictureSize = () => {
+    const ratio = window.devicePixelRatio || 1;
+    return Module.webPictureSizeIn(besideToolbar([0, 0, Math.floor(innerWidth * ratio), Math.floor(innerHeight * ratio)], ratio));
   };
   // While the menu is open its controls stay where they are (a control moved would lose the
   // focus, the menu its scrolling); a new size of the window closes it.
   const fitToolbar = () => {
     if (!menu.hidden) return placeMenu();
-    for (const control of controls) if (control.parentNode !== toolbar) more.before(control);
-    more.hidden = true;
-    if (fits()) return;
-    more.hidden = false;
-    for (let k = controls.length - 1; k >= 0 && !fits(); k--) menu.prepend(controls[k]);
+    fitInRows(MOST_ROWS);
+    if (inColumn() || rows() < 2) return;
+    const belowMore = pictureSize();
+    fitInRows(1);
+    const belowOne = pictureSize();
+    if (belowOne[0] === belowMore[0] && belowOne[1] === belowMore[1]) fitInRows(MOST_ROWS);
   };
   // The menu under "Mehr", or at the left of the column, within the window.
   const placeMenu = () => {

@@ -24,12 +24,16 @@ def the_picture_fits_below_the_toolbar_at_a_whole_scale():
     with program(width=1024, height=768) as page:
         page.shows(golden("rest-none"))
         rect = element_rect(CANVAS)
-        bar = page.browser.evaluate(element_rect("document.getElementById('toolbar')"))
-        assert bar[0] == 0 and bar[2] == 1024 and 30 <= bar[3] <= 60, bar
+        bar_rect = element_rect("document.getElementById('toolbar')")
+        bar = page.browser.evaluate(bar_rect)
+        # A second row takes nothing of the picture here: every control stays in the toolbar, in two rows.
+        assert bar[0] == 0 and bar[2] == 1024 and 60 <= bar[3] <= 80, bar
+        assert page.browser.evaluate("document.getElementById('more').hidden"), "a control in the menu Mehr"
         below = bar[3] + (768 - bar[3] - 480) // 2
         assert page.browser.evaluate(rect) == [192, below, 640, 480], page.browser.evaluate(rect)
         page.browser.viewport(1400, 1040)
-        page.browser.wait_for("JSON.stringify(%s) === '[60,%d,1280,960]'" % (rect, bar[3] + (1040 - bar[3] - 960) // 2),
+        page.browser.wait_for("(([x, y, w, h], [bx, by, bw, bh]) => JSON.stringify([x, y - bh - Math.floor((1040 - bh - 960) / 2), w, h]))"
+                              "(%s, %s) === '[60,0,1280,960]'" % (rect, bar_rect),
                               what="the canvas at 2x below the toolbar after the resize")
         page.hold_click(600, 462)  # "Wand", at the scaled position
         page.browser.wait_for("%s === '0000ff'" % canvas_pixel(600, 200), what="the wall after a click on the scaled button")
@@ -311,9 +315,10 @@ def in_a_learning_platforms_frame_clicks_and_keys_reach_the_program():
             wait_for_pixel(browser, frame, origin, (600, 200), (220, 220, 220), "the membrane after 'm' in the frame")
             # No full screen in this frame, nor a tab of its own: "Vollbild" goes away, nothing breaks.
             # The toolbar's buttons: Standbild, Vergleich, Hören, Große Tasten, Link kopieren, QR-Code,
-            # Vollbild, Diagramme (Vollbild on the toolbar's first row or the next, Diagramme on the next).
+            # Vollbild, Diagramme, Aufgaben (Vollbild on the toolbar's first row or the next, the last
+            # two on the next).
             buttons = buttons_in_toolbar(screenshot_rgb(browser), frame)
-            assert len(buttons) == 8, "%d buttons in the frame's toolbar" % len(buttons)
+            assert len(buttons) == 9, "%d buttons in the frame's toolbar" % len(buttons)
             x_click(x, browser, buttons[6])
             deadline = time.time() + 5
             while len(buttons_in_toolbar(screenshot_rgb(browser), frame)) == len(buttons):

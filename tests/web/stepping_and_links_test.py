@@ -70,7 +70,7 @@ def keys_on_the_picture_stay_the_programs_and_wait_while_time_stands_still():
         names = page.browser.evaluate("[...document.querySelectorAll('#toolbar button:not([hidden]), #toolbar input')]"
                                       ".filter(e => e.offsetParent).map(e => e.getAttribute('aria-label') || e.textContent)")
         assert names == ["Weiter", "Ältestes Bild", "Ein Bild zurück", "Bild wählen", "Ein Bild vor", "Neuestes Bild",
-                         "Vergleich", "Hören", "Große Tasten", "Link kopieren", "QR-Code", "Vollbild", "Diagramme"], names
+                         "Vergleich", "Hören", "Große Tasten", "Link kopieren", "QR-Code", "Vollbild", "Diagramme", "Aufgaben"], names
         page.browser.evaluate("Module.webCanvas.focus()")
         page.type("m")
         number, picture = frame_shown(page)
