@@ -91,7 +91,12 @@
     Object.assign(panel.style, {left: left + "px", top: top + "px", width: width + "px", height: height + "px"});
     panel.style.setProperty("--text", text + "px");
     const innerWidth = width - 2 * PANEL.padding;
-    const innerHeight = height - 2 * PANEL.padding - saves.offsetHeight - PANEL.graphGap;
+    // The row of buttons as high as it is once the graphs fit: without the scroll bar that graphs
+    // of a larger place give the panel until they are sized anew, which would wrap the row.
+    panel.style.overflow = "hidden";
+    const savesHeight = saves.offsetHeight;
+    panel.style.overflow = "";
+    const innerHeight = height - 2 * PANEL.padding - savesHeight - PANEL.graphGap;
     let best = null;
     for (const columns of beside ? [2, 1] : [4, 2, 1]) {
       const rows = graphs.length / columns;
