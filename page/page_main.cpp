@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -62,7 +63,7 @@ PagePicture& keepPicture(int number, std::unique_ptr<PagePicture> picture) {
     return *(pictures[std::size_t(number)] = std::move(picture));
 }
 
-// Writes the page's link, the fragment of its address percent-decoded (pageLinkFragment in
+// Writes the page's link, the fragment of its address as the address holds it (pageLinkFragment in
 // page/scripts/links.js), as UTF-8 into `buffer` (`size` bytes, cut there) and returns its whole
 // length in bytes.
 EM_JS(int, pageLinkFragment, (char* buffer, int size), {
@@ -170,14 +171,31 @@ EMSCRIPTEN_KEEPALIVE void pageRemovePicture(int p) {
 }
 }
 
+// Writes the parts of a teacher's new task as a link gives them (frage= and what belongs to it:
+// newTaskFragment in page/scripts/tasks.js), as UTF-8 into `buffer` (`size` bytes, cut there), and
+// returns their whole length in bytes.
+EM_JS(int, pageNewTaskFragment, (char* buffer, int size), {
+    const fragment = Module.tasks.newTaskFragment();
+    stringToUTF8(fragment, buffer, size);
+    return lengthBytesUTF8(fragment);
+});
+
+namespace {
+std::string joined(const std::vector<std::string>& notes) {
+    std::string text;
+    for (const std::string& note : notes) text += (text.empty() ? "" : "; ") + note;
+    return text;
+}
+std::string newTaskNotes;  // what of the teacher's new task its link cannot say, joined by "; "
+}  // namespace
+
 // The scene links (page/scene_links.h), of the first picture.
 extern "C" {
 // The frame the link stands still at, 0 for none.
 EMSCRIPTEN_KEEPALIVE int linkStandAt() { return pageState(0).link.standAt; }
 // The notes on the link's parts not applied as written (SceneLink::notes), joined by "; ".
 EMSCRIPTEN_KEEPALIVE const char* linkNotes() {
-    pageText.clear();
-    for (const std::string& note : pageState(0).link.notes) pageText += (pageText.empty() ? "" : "; ") + note;
+    pageText = joined(pageState(0).link.notes);
     return pageText.c_str();
 }
 // The end of the page's second picture the link asks for, -1 for none.
@@ -203,6 +221,17 @@ EMSCRIPTEN_KEEPALIVE int linkLastParticle() {
 }
 // The page's task the link asks for, 0 for none.
 EMSCRIPTEN_KEEPALIVE int linkTask() { return pageState(0).link.page.task; }
+// The teacher's task the link holds: its question (empty for none), unit and explanation (`part`
+// 0, 1, 2), and whether a place is predicted, its answer (NaN for none), tolerance and the frame
+// of its comparison (0 for the page's default; `part` 0 to 3).
+EMSCRIPTEN_KEEPALIVE const char* linkOwnText(int part) {
+    const OwnTask& own = pageState(0).link.page.own;
+    return (part == 0 ? own.question : part == 1 ? own.unit : own.explanation).c_str();
+}
+EMSCRIPTEN_KEEPALIVE double linkOwnNumber(int part) {
+    const OwnTask& own = pageState(0).link.page.own;
+    return part == 0 ? own.place : part == 1 ? own.answer.value_or(NAN) : part == 2 ? own.tolerance : own.until;
+}
 // The link's scene as the page writes it (its inputs and where it stands, without the page's
 // choices), and the page's choices alone: a task's link is its own scene with these choices.
 EMSCRIPTEN_KEEPALIVE const char* linkScene() {
@@ -216,18 +245,35 @@ EMSCRIPTEN_KEEPALIVE const char* linkPageChoices() {
 }
 // The fragment of a link to what is shown: the frame shown while `standing` still, else the scene;
 // with the page's second particle, the end of its second picture and the choice of its large keys
-// (1 shown, 0 hidden), -1 for none, and whether it plays the sound. With the page's task `task`
-// (0 for none), the link is the task's: the scene the page opened with, where the task starts.
+// (1 shown, 0 hidden), -1 for none, and whether it plays the sound. With a task, the link is the
+// task's, the scene the page opened with, where the task starts: `task` is the page's task of this
+// number, OWN_TASK the teacher's task of the link, 0 for none. With NEW_TASK, it is a teacher's
+// new task (pageNewTaskFragment) at the frame shown; what of it the link cannot say is in
+// linkNewTaskNotes.
+constexpr int OWN_TASK = -1, NEW_TASK = -2;
 EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle, int comparedEnd, int largeKeys, int hearing,
                                              int task) {
     const PagePicture& first = pageState(0);
-    const std::int32_t last = standing ? frameShown(first.stepping) : first.stepping.kept.newest;
-    const PageChoices page = {secondParticle, comparedEnd >= 0 ? std::optional(BarrierMode(comparedEnd)) : std::nullopt,
-                              largeKeys >= 0 ? std::optional(largeKeys == 1) : std::nullopt, hearing != 0, task};
-    pageText = task ? sceneLinkOf(first.link.inputs, first.link.standAt, page)
-                    : sceneLinkOf(keptInputs(first.stepping.kept, last), standing ? last : 0, page);
+    const bool atFrame = standing || task == NEW_TASK;
+    const std::int32_t last = atFrame ? frameShown(first.stepping) : first.stepping.kept.newest;
+    PageChoices page = {secondParticle, comparedEnd >= 0 ? std::optional(BarrierMode(comparedEnd)) : std::nullopt,
+                        largeKeys >= 0 ? std::optional(largeKeys == 1) : std::nullopt, hearing != 0, std::max(task, 0)};
+    if (task == OWN_TASK) page.own = first.link.page.own;
+    pageText = task == OWN_TASK || task > 0 ? sceneLinkOf(first.link.inputs, first.link.standAt, page)
+                                            : sceneLinkOf(keptInputs(first.stepping.kept, last), atFrame ? last : 0, page);
+    if (task == NEW_TASK) {
+        std::string parts(std::min<std::size_t>(MOST_LINK_CHARACTERS, pageNewTaskFragment(nullptr, 0)) + 1, '\0');
+        parts.resize(std::min<std::size_t>(pageNewTaskFragment(parts.data(), int(parts.size() + 1)), parts.size()));
+        const SceneLink asked = readSceneLink(pageText + "&" + parts, NO_LINK_LIMITS);
+        newTaskNotes = joined(asked.notes);
+        pageText = sceneLinkOf(asked.inputs, asked.standAt, asked.page);
+        if (pageText.size() > MOST_LINK_CHARACTERS)
+            newTaskNotes = "der Link wäre zu lang (höchstens " + std::to_string(MOST_LINK_CHARACTERS) + " Zeichen)";
+    }
     return pageText.c_str();
 }
+// What of the teacher's new task the last link to it could not say, joined by "; ".
+EMSCRIPTEN_KEEPALIVE const char* linkNewTaskNotes() { return newTaskNotes.c_str(); }
 }
 
 // The kept frames, for the page's graphs, its data export, its worksheet and its text for screen readers.

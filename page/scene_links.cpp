@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 
 #include "page/kept_frames.h"
 #include "page/scene_words.h"
@@ -105,20 +107,122 @@ std::vector<FrameInput> readInputs(std::string_view text, std::string& why, cons
     return inputs;
 }
 
-// `pair` as a note shows it: control characters as %XX, and cut after a few words.
-std::string shownPair(std::string_view pair) {
-    constexpr std::size_t MOST_SHOWN = 40;
-    std::string shown;
-    for (const char c : pair.substr(0, MOST_SHOWN)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            constexpr char HEX[] = "0123456789ABCDEF";
-            ((shown += '%') += HEX[byte >> 4]) += HEX[byte & 15];
+// `text` with each %XX (two hex digits) made the byte it stands for; a % without them stays.
+std::string percentDecoded(std::string_view text) {
+    const auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            decoded += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
         } else {
-            shown += c;
+            decoded += text[i];
         }
     }
-    return pair.size() > MOST_SHOWN ? shown + "…" : shown;
+    return decoded;
+}
+
+// `text` for a link: every byte but letters, digits and the marks a fragment may hold as they are
+// written as %XX; & = + % # among them, which a link's parts and tokens are split by.
+std::string percentEncoded(std::string_view text) {
+    constexpr std::string_view KEPT = "-._~!$'()*,;:@/?";
+    constexpr char HEX[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || KEPT.find(c) != KEPT.npos)
+            encoded += c;
+        else ((encoded += '%') += HEX[byte >> 4]) += HEX[byte & 15];
+    }
+    return encoded;
+}
+
+// The characters of `text` if it is UTF-8, else -1.
+std::int64_t charactersIn(std::string_view text) {
+    std::int64_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (!length || i + length > text.size()) return -1;
+        std::uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next >> 6) != 2) return -1;
+            point = point << 6 | (next & 0x3F);
+        }
+        // The shortest form only, no surrogates, nothing past the last code point.
+        constexpr std::uint32_t LEAST[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < LEAST[length] || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) return -1;
+        i += length;
+    }
+    return count;
+}
+
+// Whether `text` (UTF-8) holds a control character.
+bool hasControl(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (byte < 0x20 || byte == 0x7F || (byte == 0xC2 && next >= 0x80 && next < 0xA0)) return true;
+    }
+    return false;
+}
+
+// The number `text` says, written with digits, a point and at most MOST_TASK_DECIMALS decimals,
+// within MOST_TASK_NUMBER_SIZE either way; nullopt for none.
+std::optional<double> decimalIn(std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    const std::size_t point = digits.find('.');
+    const std::string_view whole = digits.substr(0, point), decimals = point == digits.npos ? "" : digits.substr(point + 1);
+    const auto allDigits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 7 || !allDigits(whole) || !allDigits(decimals) ||
+        (point != digits.npos && decimals.empty()) || decimals.size() > MOST_TASK_DECIMALS)
+        return std::nullopt;
+    const double value = (static_cast<double>(numberIn(whole)) +
+                          (decimals.empty() ? 0 : static_cast<double>(numberIn(decimals)) / std::pow(10.0, decimals.size()))) *
+                         (negative ? -1 : 1);
+    return std::abs(value) <= MOST_TASK_NUMBER_SIZE ? std::optional(value) : std::nullopt;
+}
+
+// `value` as decimalIn reads it back: at most MOST_TASK_DECIMALS decimals, none that are 0 at the end.
+std::string decimalText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", MOST_TASK_DECIMALS, value);
+    std::string written = text;
+    while (written.back() == '0') written.pop_back();
+    if (written.back() == '.') written.pop_back();
+    return written == "-0" ? "0" : written;
+}
+
+// A text of a teacher's task, at most `most` characters; else `why` says what is wrong with it.
+bool readText(const std::string& value, std::size_t most, std::string& text, std::string& why) {
+    const std::int64_t characters = charactersIn(value);
+    if (characters < 1 || hasControl(value)) why = "nicht verstanden";
+    else if (static_cast<std::size_t>(characters) > most) why = "zu lang (höchstens " + std::to_string(most) + " Zeichen)";
+    else text = value;
+    return why.empty();
+}
+
+// `pair` as a note shows it: control characters, and every byte beyond ASCII where it is no
+// UTF-8, as %XX; cut after a few words.
+std::string shownPair(std::string_view pair) {
+    constexpr std::size_t MOST_SHOWN = 40;  // characters
+    constexpr char HEX[] = "0123456789ABCDEF";
+    const bool utf8 = charactersIn(pair) >= 0;
+    std::string shown;
+    std::size_t characters = 0;
+    for (const char c : pair) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool follows = utf8 && (byte >> 6) == 2;  // a byte within a character
+        if (!follows && characters++ == MOST_SHOWN) return shown + "…";
+        if (byte < 0x20 || byte == 0x7F || (!utf8 && byte >= 0x80)) ((shown += '%') += HEX[byte >> 4]) += HEX[byte & 15];
+        else shown += c;
+    }
+    return shown;
 }
 
 // The short form's parts, each 0 when not given.
@@ -202,19 +306,23 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
     ShortForm form;
     std::vector<FrameInput> sequence;
     bool hasSequence = false;
-    std::vector<std::string_view> seen, shortForm;  // the names applied; the short form's pairs
+    std::vector<std::string> seen, shortForm, ownParts;  // the names applied; the short form's pairs; the teacher's task's
     std::int64_t particle = -1;  // teilchen='s number and its pair, held against the row once the end is known
-    std::string_view particlePair;
+    std::string particlePair;
+    OwnTask own;
+    std::string placePair;  // antwort= for a place, held against the row too
     for (std::size_t start = 0; start < fragment.size();) {
         const std::size_t amp = std::min(fragment.find('&', start), fragment.size());
-        const std::string_view pair = fragment.substr(start, amp - start);
+        const std::string_view raw = fragment.substr(start, amp - start);
         start = amp + 1;
-        if (pair.empty()) continue;
-        const std::size_t eq = pair.find('=');
-        const std::string_view name = pair.substr(0, eq), value = eq == pair.npos ? "" : pair.substr(eq + 1);
+        if (raw.empty()) continue;
+        const std::size_t eq = raw.find('=');
+        const std::string name = percentDecoded(raw.substr(0, eq)), value = eq == raw.npos ? "" : percentDecoded(raw.substr(eq + 1));
+        const std::string pair = eq == raw.npos ? name : name + "=" + value;
         const std::string_view other = name == "bild" ? "halt" : name == "halt" ? "bild" : "";  // one place to stand
         const auto given = [&seen](std::string_view n) { return std::find(seen.begin(), seen.end(), n) != seen.end(); };
         const std::int64_t number = numberIn(value);
+        const std::optional<double> decimal = decimalIn(value);
         std::string why;
         if (given(name)) {
             why = "doppelt";
@@ -227,7 +335,7 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
         } else if (name == "ms" && number <= SLOWEST_FRAME_DELAY_MS &&
                    speedStepsTo(static_cast<std::int32_t>(number), form.speedSteps)) {
             // the speed steps are set
-        } else if ((name == "halt" || name == "bild") && number > limits.frames) {
+        } else if ((name == "halt" || name == "bild" || name == "bis") && number > limits.frames) {
             why = "zu weit (höchstens Bild " + std::to_string(limits.frames) + ")";
         } else if ((name == "halt" || name == "bild") && frameCount(value, limits.frames)) {
             link.standAt = frameCount(value, limits.frames);
@@ -243,6 +351,21 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
             link.page.hearing = value == "1";
         } else if (name == "aufgabe" && number >= 1 && number <= MOST_TASK_NUMBER) {
             link.page.task = static_cast<std::int32_t>(number);
+        } else if (name == "frage") {
+            readText(value, MOST_QUESTION_CHARACTERS, own.question, why);
+        } else if (name == "vorhersage" && (value == "zahl" || value == "ort")) {
+            own.place = value == "ort";
+        } else if (name == "antwort" && decimal) {
+            own.answer = decimal;
+            placePair = pair;
+        } else if (name == "toleranz" && decimal && *decimal >= 0) {
+            own.tolerance = *decimal;
+        } else if (name == "einheit") {
+            readText(value, MOST_UNIT_CHARACTERS, own.unit, why);
+        } else if (name == "erklaerung") {
+            readText(value, MOST_EXPLANATION_CHARACTERS, own.explanation, why);
+        } else if (name == "bis" && frameCount(value, limits.frames)) {
+            own.until = frameCount(value, limits.frames);
         } else if (name == "eingaben") {
             sequence = readInputs(value, why, limits);
             hasSequence = why.empty();
@@ -255,6 +378,9 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
         }
         seen.push_back(name);
         if (name == "ende" || name == "quelle" || name == "ms") shortForm.push_back(pair);
+        if (name == "frage" || name == "vorhersage" || name == "antwort" || name == "toleranz" || name == "einheit" ||
+            name == "erklaerung" || name == "bis")
+            ownParts.push_back(pair);
     }
     link.inputs = hasSequence ? sequence : inputsOf(form);
     if (hasSequence)
@@ -271,6 +397,23 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
                              ": die Eingaben des Links brauchen " + frames + " Bilder, Standbild bei Bild " + frames);
         link.standAt = static_cast<std::int32_t>(link.inputs.size());
     }
+    // A teacher's task: its question makes one, it starts standing at a frame (bild=), and aufgabe=
+    // comes first; for a place, its answer is a particle of the row and it has no unit.
+    const std::string_view ownAside = own.question.empty() ? "ohne frage übergangen"
+                                      : !link.standAtOnce ? "ohne bild= übergangen"
+                                      : link.page.task ? "neben aufgabe übergangen" : "";
+    for (const std::string& part : ownParts) {
+        if (!ownAside.empty()) link.notes.push_back(shownPair(part) + ": " + std::string(ownAside));
+        else if (own.place && part.starts_with("einheit=")) link.notes.push_back(shownPair(part) + ": neben vorhersage=ort übergangen");
+    }
+    if (own.place) own.unit.clear();
+    if (ownAside.empty() && own.place && own.answer &&
+        (*own.answer != std::floor(*own.answer) || *own.answer < 0 || *own.answer > lastIndexFor(end))) {
+        link.notes.push_back(shownPair(placePair) + ": keine Ruhelage (ein Teilchen von 0 bis " + std::to_string(lastIndexFor(end)) +
+                             ", Schallempfänger " + std::string(endWordsOf(end)->label) + ")");
+        own.answer.reset();
+    }
+    if (ownAside.empty()) link.page.own = own;
     return link;
 }
 
@@ -317,6 +460,16 @@ std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt,
     }
     if (page.hearing) append(fragment, "&", "hoeren=1");
     if (page.task) append(fragment, "&", "aufgabe=" + std::to_string(page.task));
+    const OwnTask& own = page.own;
+    if (!own.question.empty()) {
+        append(fragment, "&", "frage=" + percentEncoded(own.question));
+        if (own.place) fragment += "&vorhersage=ort";
+        if (own.answer) fragment += "&antwort=" + decimalText(*own.answer);
+        if (own.tolerance) fragment += "&toleranz=" + decimalText(own.tolerance);
+        if (!own.unit.empty()) fragment += "&einheit=" + percentEncoded(own.unit);
+        if (!own.explanation.empty()) fragment += "&erklaerung=" + percentEncoded(own.explanation);
+        if (own.until) fragment += "&bis=" + std::to_string(own.until);
+    }
     return fragment;
 }
 

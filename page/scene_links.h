@@ -17,7 +17,16 @@
 //     driven by the same inputs except the choices of the end (withoutEndChoices);
 //   tasten=gross|klein: the page shows its large keys for fingers, or does not, whatever the screen;
 //   hoeren=1|0: the page plays what an ear at the receiver end hears (once the browser lets it), or not;
-//   aufgabe=N: the page opens its task N (1 to MOST_TASK_NUMBER; the page knows which it has).
+//   aufgabe=N: the page opens its task N (1 to MOST_TASK_NUMBER; the page knows which it has);
+//   frage=TEXT: the page opens a task a teacher wrote into the link, with this question, standing
+//     where the link stands (bild=), with the parts that belong to it:
+//     vorhersage=zahl|ort: a number is predicted (the default), or a place in the row;
+//     antwort=X: the right answer, a number, or for a place the number of the particle whose rest
+//       place it is; toleranz=X: how far from it a prediction is still right (for a place, in
+//       particles' spacings; 0 where not given);
+//     einheit=TEXT: the number's unit; erklaerung=TEXT: the explanation shown after the comparison;
+//     bis=N: the frame the run must come to before the comparison (the page's default where not given).
+// Every value is percent-encoded, as an address holds it (%XX for a byte), and a text is UTF-8.
 // The link's frames run at once, without the waits between frames, so its scene is the first
 // picture the page shows; every picture is one the program's own inputs make.
 
@@ -36,6 +45,11 @@ constexpr std::int32_t MOST_LINK_FRAMES = 100000;
 constexpr std::size_t MOST_LINK_INPUTS = 300;
 constexpr std::size_t MOST_LINK_CHARACTERS = 4000;
 constexpr std::int32_t MOST_TASK_NUMBER = 99;
+// What a teacher's task may say: its texts in characters, its numbers (with at most
+// MOST_TASK_DECIMALS decimals, written with a point).
+constexpr std::size_t MOST_QUESTION_CHARACTERS = 300, MOST_UNIT_CHARACTERS = 20, MOST_EXPLANATION_CHARACTERS = 600;
+constexpr double MOST_TASK_NUMBER_SIZE = 1e6;
+constexpr int MOST_TASK_DECIMALS = 6;
 struct LinkLimits {
     std::int32_t frames = MOST_LINK_FRAMES;
     std::size_t inputs = MOST_LINK_INPUTS;
@@ -45,6 +59,19 @@ struct LinkLimits {
 // long that has run.
 constexpr LinkLimits NO_LINK_LIMITS = {INT32_MAX, SIZE_MAX, SIZE_MAX};
 
+// A task a teacher wrote into a link (frage= and the parts that belong to it); none where its
+// question is empty.
+struct OwnTask {
+    std::string question = {};          // frage=
+    bool place = false;                 // vorhersage=ort: a place in the row is predicted, else a number
+    std::optional<double> answer = {};  // antwort=: the right number, or the particle whose rest place is right
+    double tolerance = 0;               // toleranz=
+    std::string unit = {};              // einheit=, for a number
+    std::string explanation = {};       // erklaerung=
+    std::int32_t until = 0;             // bis=: the frame the comparison comes at, 0 for the page's default
+    bool operator==(const OwnTask&) const = default;
+};
+
 // What a link asks of the page's tools around the picture: none of it is an input of the program.
 struct PageChoices {
     std::int32_t secondParticle = -1;        // teilchen=: the particle the page's time graph adds, -1 for none
@@ -52,6 +79,7 @@ struct PageChoices {
     std::optional<bool> largeKeys;           // tasten=: whether the page shows its large keys
     bool hearing = false;                    // hoeren=1: the page plays the receiver end's sound
     std::int32_t task = 0;                   // aufgabe=: the page's task of this number, 0 for none
+    OwnTask own = {};                        // frage= and what belongs to it
     bool operator==(const PageChoices&) const = default;
 };
 
@@ -66,11 +94,12 @@ struct SceneLink {
 // What a link calls the end with `barrier` (ende=, vergleich=).
 std::string_view endName(BarrierMode barrier);
 
-// Reads a link's fragment (without "#", already percent-decoded). Every part is applied or named
-// in `notes`: a pair not understood or beyond the limits above, a name given again (the first
-// applies; halt and bild count as one), the short form beside eingaben= (which applies), a second
-// particle beyond the row, and a frame to stand still at that the link's own inputs pass (the
-// frame of their last input applies).
+// Reads a link's fragment (without "#", percent-encoded as the address holds it). Every part is
+// applied or named in `notes`: a pair not understood or beyond the limits above, a name given
+// again (the first applies; halt and bild count as one), the short form beside eingaben= (which
+// applies), a second particle beyond the row, a frame to stand still at that the link's own inputs
+// pass (the frame of their last input applies), a teacher's task beside aufgabe= (which applies),
+// the parts of a teacher's task without its question, and its answer for a place beyond the row.
 // A link longer than its limit of characters applies nothing.
 SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits = {});
 
@@ -78,7 +107,8 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits = {}
 // says exactly these inputs, else eingaben=; with bild=N when `standingAt` is a frame N, and the
 // page's choices that differ from its defaults: teilchen=N for a second particle N in the row that
 // the inputs leave, vergleich= for a compared end, tasten= for a choice of the large keys, hoeren=1
-// while it plays the sound, aufgabe=N for the page's task N.
+// while it plays the sound, aufgabe=N for the page's task N, and a teacher's task with its
+// question; its texts percent-encoded.
 std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, const PageChoices& page = {});
 
 // `inputs` without the choices of the end (its keys and its buttons): what the page's second

@@ -11,15 +11,8 @@
     #link-note { overflow: hidden; text-overflow: ellipsis; white-space: nowrap; color: #ffd24a; min-width: 0; }
     #link-field { width: 24em; font: inherit; }`;
 
-  // The fragment, percent-decoded, for the program (page_main.cpp).
-  Module.pageLinkFragment = () => {
-    const fragment = location.hash.slice(1);
-    try {
-      return decodeURIComponent(fragment);
-    } catch (error) {  // a malformed escape: the program says which pair it did not understand
-      return fragment;
-    }
-  };
+  // The fragment as the address holds it, for the program (page_main.cpp), which decodes each part.
+  Module.pageLinkFragment = () => location.hash.slice(1);
   window.addEventListener("hashchange", () => location.reload());
 
   Module.page.addStyle(STYLE);
@@ -31,11 +24,13 @@
   const COPIED_SHOWN_MS = 2000;
   // The address of what is shown: the scene, or the frame standing still, and the graphs' second
   // particle, the end of the second picture, the choice of the large keys and the sound; in a task,
-  // the task's. Also where the page opens itself elsewhere for full screen.
-  const shownAddress = () =>
+  // the task's (or that of `task`). Also where the page opens itself elsewhere for full screen.
+  /** @param {number} [task] */
+  const shownAddress = task =>
     location.href.split("#")[0] + "#" +
     UTF8ToString(Module._linkToShown(Module.stepping.frozen() ? 1 : 0, Module.graphs.marks.second, Module.comparison.end(),
-                                     Module.largeKeys.chosen(), Module.hearing.on() ? 1 : 0, Module.tasks.current()));
+                                     Module.largeKeys.chosen(), Module.hearing.on() ? 1 : 0,
+                                     task === undefined ? Module.tasks.current() : task));
   Module.pageShownAddress = shownAddress;
   copyButton.addEventListener("click", () => {
     const url = shownAddress();

@@ -8,10 +8,10 @@ interface ProgramModule {
   /** The keys a button keeps from the program; those a control of the toolbar keeps. */
   pageButtonKeys: string[];
   pageToolbarKeys: string[];
-  /** The link's fragment, percent-decoded, for the program. */
+  /** The link's fragment as the address holds it, for the program. */
   pageLinkFragment(): string;
-  /** The link to what is shown. */
-  pageShownAddress(): string;
+  /** The link to what is shown; with `task`, to that task (as linkToShown in page_main.cpp takes it). */
+  pageShownAddress(task?: number): string;
 
   // -- Each tool's record for the others; each type is declared in the tool's script.
   layout: Layout;
@@ -53,6 +53,9 @@ interface ProgramModule {
   _linkHearing(): number;
   _linkLastParticle(): number;
   _linkTask(): number;
+  _linkOwnText(part: number): number;
+  _linkOwnNumber(part: number): number;
+  _linkNewTaskNotes(): number;
   _linkScene(): number;
   _linkPageChoices(): number;
   _linkToShown(standing: number, secondParticle: number, comparedEnd: number, largeKeys: number, hearing: number,

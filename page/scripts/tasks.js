@@ -6,17 +6,20 @@
 // "Standbild", the steps and the graphs work as always. Once the run has come to the frame the
 // answer needs, the page shows the prediction beside what happened (the place over the row as the
 // program drew it then), a field for the pupil's own explanation, and then the task's explanation.
-// What the pupil did is kept in this tab of this device only (sessionStorage), so that it stays
-// when the next task's link opens, and "Ergebnisse" prints it on one A4 page with name, class and
-// date; nothing is sent anywhere. The panel is a region of the page's layout (layout.js). Runs
-// before the program starts, after the stepping and before the links.
+// A teacher's own task comes the same way, by a link that holds it (frage= and what belongs to it,
+// page/scene_links.h); "Eigene Aufgabe stellen" writes one for the frame shown. What the pupil did
+// is kept in this tab of this device only (sessionStorage), so that it stays when the next task's
+// link opens, and "Ergebnisse" prints it on one A4 page with name, class and date; nothing is sent
+// anywhere. The panel is a region of the page's layout (layout.js). Runs before the program
+// starts, after the stepping and before the links.
 
 /**
  * The tasks for the links (Module.tasks).
  * @typedef {object} Tasks
  * @property {(number: number) => string} open Opens task `number` as a link asks for it (0: none); returns
  *   what of the link's aufgabe= the page cannot apply, "" where it applies all.
- * @property {() => number} current The task open, 0 for none.
+ * @property {() => number} current The task open: its number, OWN_TASK for the link's teacher's task, 0 for none.
+ * @property {() => string} newTaskFragment The teacher's new task of the form, as the parts of a link.
  */
 /**
  * What a pupil did in a task: the prediction once locked, what happened (null before the run came
@@ -32,6 +35,8 @@
  * @property {string} explanation
  * @property {string} own
  * @property {boolean} explained
+ * @property {string} [title] A teacher's task's title (its question); a prepared task's is the list's.
+ * @property {boolean} [judged] Whether the task has a right answer (a teacher's may have none).
  */
 /**
  * Everything kept: the name and class for the results, and each task's result by its number.
@@ -47,6 +52,13 @@
   const TICK = {height: 6, gap: 2};  // the rest places' ticks under the row's band, picture pixels
   const MARKS = {predicted: "#e07000", observed: "#008a00"};  // dashed and solid lines over the band
   const KEY_STEP = 2;  // picture pixels a key moves the place by (Page keys: a particle's spacing)
+  const OWN_TASK = -1;  // the teacher's task of the link, for linkToShown (page_main.cpp), as NEW_TASK
+  const NEW_TASK = -2;
+  const OWN_KEY = "eigene:";  // before its question, a teacher's task's key among the results
+  const OWN_WATCH_FRAMES = 40;  // where a teacher's task says no frame: its comparison comes this many frames after its start
+  const OWN_TITLE = "Aufgabe deiner Lehrkraft";
+  const PLACE_LEAST = 0.5;  // a teacher's place task's least tolerance, in the row's spacings
+  const OWN_DIGITS = 6;  // a teacher's number's decimals shown: as many as a link gives (page/scene_links.h)
 
   const STYLE = `
     #tasks { position: absolute; box-sizing: border-box; padding: 8px 10px; overflow: auto; background: #1c1c1c; color: #fff;
@@ -73,6 +85,9 @@
     #tasks .task-right { color: #8f8; }
     #tasks .task-wrong { color: #fa8; }
     #tasks .task-legend span { margin-right: 1em; }
+    #tasks .task-field { display: block; margin: 6px 0; }
+    #tasks .task-field input, #tasks .task-field select, #tasks .task-field textarea { display: block; width: 100%;
+      box-sizing: border-box; margin-top: 2px; font: inherit; }
     @media (pointer: coarse) {
       #tasks button, #tasks input, #tasks a { min-height: var(--finger); }
       #tasks button { min-width: var(--finger); }
@@ -144,10 +159,11 @@
     });
     update = () => {};
     const actions = element("div", {className: "task-actions"}, panel);
-    if (current) element("button", {type: "button", textContent: "Zurück zur Aufgabe " + current}, actions)
+    if (current) element("button", {type: "button", textContent: "Zurück zur Aufgabe" + (current > 0 ? " " + current : "")}, actions)
       .addEventListener("click", showTask);
     element("button", {type: "button", id: "task-results-button", textContent: "Ergebnisse", ariaHasPopup: "dialog"}, actions)
       .addEventListener("click", openResults);
+    element("button", {type: "button", id: "task-new", textContent: "Eigene Aufgabe stellen"}, actions).addEventListener("click", showForm);
   };
 
   // -- Places in the row: the band of a frame's picture with the rest places' ticks under it, and
@@ -183,26 +199,30 @@
   };
   /** @type {(task: PreparedTask, value: number, frame: KeptFrame) => string} */
   const valueText = (task, value, frame) => task.predict.kind === "zahl"
-    ? german(value, task.predict.digits) + " " + task.predict.unit : placeText(value, frame);
+    ? german(value, task.predict.digits) + (task.predict.unit ? " " + task.predict.unit : "") : placeText(value, frame);
 
   // -- The task open: its scene stands at its first frame while the pupil predicts.
-  let current = 0;  // the task open, 0 for none
-  /** @type {(task: PreparedTask) => number} */
-  const startOf = task => Number(/** @type {RegExpMatchArray} */ (task.scene.match(/bild=(\d+)/))[1]);
+  let current = 0;  // the task open: its number, OWN_TASK for the link's teacher's task, 0 for none
+  /** @type {PreparedTask | null} */
+  let own = null;  // the link's teacher's task, as a prepared one is
+  const openTask = () => current > 0 ? TASKS[current - 1] : /** @type {PreparedTask} */ (own);
+  const keyOf = () => current > 0 ? String(current) : OWN_KEY + openTask().question;  // its result's among the results
+  /** @type {(scene: string) => number} */
+  const startOf = scene => Number(/** @type {RegExpMatchArray} */ (scene.match(/bild=(\d+)/))[1]);
   /** @type {{band: ImageData, frame: KeptFrame} | null} */
   let seen = null;  // the band and the frame that show what happened, once this page's run came to them
   let update = () => {};  // brings the task's view up to date while it is shown
 
   const showTask = () => {
-    const number = current, task = TASKS[number - 1], start = startOf(task), predict = task.predict;
+    const number = current, key = keyOf(), task = openTask(), start = startOf(task.scene), predict = task.predict;
     const firstFrame = /** @type {KeptFrame} */ (keptFrames.at(start)), firstBand = /** @type {ImageData} */ (keptFrames.band(start));
-    const resultOf = () => record.results[number];
+    const resultOf = () => record.results[key];
     let predicted = resultOf() ? resultOf().prediction : NaN;
     panel.textContent = "";
     const head = element("div", {className: "task-actions"}, panel);
     element("button", {type: "button", id: "task-all", textContent: "Alle Aufgaben"}, head).addEventListener("click", showList);
-    element("span", {className: "task-where", textContent: "Aufgabe " + number + " von " + TASKS.length + " · Klasse " + task.grades},
-            head);
+    element("span", {className: "task-where", textContent: number > 0 ? "Aufgabe " + number + " von " + TASKS.length + " · Klasse " +
+                                                                        task.grades : "aus dem Link"}, head);
     element("h2", {id: "task-title", textContent: task.title}, panel);
     element("p", {id: "task-question", textContent: task.question}, panel);
 
@@ -217,7 +237,7 @@
       const label = element("label", {textContent: "Deine Vorhersage: "}, predictBox);
       const input = numberInput = element("input", {id: "task-number", className: "task-number", type: "text", inputMode: "decimal",
                                                     autocomplete: "off"}, label);
-      label.append(" " + predict.unit);
+      if (predict.unit) label.append(" " + predict.unit);
       input.addEventListener("input", () => {
         const text = input.value.trim().replace(",", ".");
         predicted = /^-?\d+(\.\d+)?$/.test(text) ? Number(text) : NaN;
@@ -272,8 +292,9 @@
     hint.setAttribute("role", "status");
     lockButton.addEventListener("click", () => {
       if (resultOf() || Number.isNaN(predicted)) return;
-      record.results[number] = {prediction: predicted, predictionText: valueText(task, predicted, firstFrame), observed: null,
-                                observedText: "", frame: 0, right: false, explanation: "", own: "", explained: false};
+      record.results[key] = {prediction: predicted, predictionText: valueText(task, predicted, firstFrame), observed: null,
+                             observedText: "", frame: 0, right: false, explanation: "", own: "", explained: false};
+      if (number === OWN_TASK) record.results[key].title = task.question;
       store();
       Module.stepping.hold("");
       Module.stepping.standStill(false);  // the run from the first frame on
@@ -283,7 +304,7 @@
 
     // After the lock: what to watch, the run again, then what happened and the explanations.
     const after = element("div", {}, panel);
-    element("p", {textContent: "Beobachte: " + task.observe}, after);
+    element("p", {textContent: task.observe}, after);
     const watchButton = element("button", {type: "button", id: "task-watch", textContent: "Ablauf noch einmal ansehen"}, after);
     watchButton.addEventListener("click", () => {
       Module.stepping.show(start);
@@ -306,7 +327,7 @@
       explanation.focus();
     });
     const next = element("div", {className: "task-actions"}, panel);
-    if (number < TASKS.length) element("a", {id: "task-next", href: linkOf(number + 1), textContent: "Nächste Aufgabe"}, next);
+    if (number > 0 && number < TASKS.length) element("a", {id: "task-next", href: linkOf(number + 1), textContent: "Nächste Aufgabe"}, next);
     element("button", {type: "button", textContent: "Ergebnisse", ariaHasPopup: "dialog"}, next).addEventListener("click", openResults);
 
     update = () => {
@@ -327,13 +348,17 @@
       const observed = !!result && result.observed !== null;
       if (result && !observed)
         element("p", {textContent: "Der Vergleich kommt, wenn der Ablauf Bild " + task.until + " erreicht hat."}, compare);
-      if (result && observed) {
+      if (result && observed && result.judged === false) {
+        element("p", {textContent: "Deine Vorhersage: " + result.predictionText + "."}, compare);
+        element("p", {textContent: "Der Ablauf ist bei Bild " + result.frame + ". Die Aufgabe gibt keine Lösung an: " +
+                                   "vergleicht eure Vorhersagen in der Klasse."}, compare);
+      } else if (result && observed) {
         element("p", {textContent: "Deine Vorhersage: " + result.predictionText + "."}, compare);
         element("p", {textContent: "Beobachtet in Bild " + result.frame + ": " + result.observedText + "."}, compare);
         const apart = Math.abs(result.prediction - /** @type {number} */ (result.observed));
         element("p", {className: result.right ? "task-right" : "task-wrong", textContent: (result.right ? "Richtig" : "Daneben") +
           (predict.kind === "zahl" ? ": erlaubt sind " + german(predict.tolerance, 1) + " " + predict.unit + " mehr oder weniger."
-                                   : ": " + german(apart, 0) + " Pixel auseinander, erlaubt sind " + predict.tolerance + ".")},
+                                   : ": " + german(apart, 0) + " Pixel auseinander, erlaubt sind " + german(predict.tolerance, 1) + ".")},
                 compare);
         if (predict.kind === "ort" && seen) {
           const canvas = element("canvas", {}, compare);
@@ -347,8 +372,8 @@
       }
       explainBox.hidden = !observed;
       if (result && own.value !== result.own) own.value = result.own;
-      explainButton.hidden = !!result && result.explained;
-      explanation.hidden = !(result && result.explained);
+      explainButton.hidden = !result || result.explained || !result.explanation;
+      explanation.hidden = !(result && result.explained && result.explanation);
       explanation.textContent = result ? result.explanation : "";
     };
     update();
@@ -358,18 +383,19 @@
   // kept), what happened is read from its frames, once in each run; the first run's is kept.
   let readInRun = -1;
   Module.page.on("webOnWait", () => {
-    const result = record.results[current];
+    const result = current ? record.results[keyOf()] : null;
     if (!result || readInRun === keptFrames.renewed()) return;
-    const task = TASKS[current - 1], start = startOf(task);
+    const task = openTask(), start = startOf(task.scene);
     if (Module._stepFrameNewest(0) < task.until) return;
     for (let n = start; n <= task.until; n++) if (!keptFrames.at(n)) return;
     readInRun = keptFrames.renewed();
     const answer = task.answer({start, until: task.until, at: n => /** @type {KeptFrame} */ (keptFrames.at(n))});
     const frame = /** @type {KeptFrame} */ (keptFrames.at(answer.frame));
     if (result.observed === null) {
-      Object.assign(result, {observed: answer.value, observedText: valueText(task, answer.value, frame), frame: answer.frame,
-                             explanation: answer.explanation,
-                             right: Math.abs(result.prediction - answer.value) <= task.predict.tolerance + 1e-9});
+      const judged = !Number.isNaN(answer.value);
+      Object.assign(result, {observed: judged ? answer.value : 0, frame: answer.frame, explanation: answer.explanation, judged,
+                             observedText: judged ? valueText(task, answer.value, frame) : "ohne Lösung",
+                             right: judged && Math.abs(result.prediction - answer.value) <= task.predict.tolerance + 1e-9});
       store();
     }
     seen = {band: /** @type {ImageData} */ (keptFrames.band(result.frame)), frame};
@@ -380,7 +406,7 @@
   // task's, the page's choices kept), its first frame held while the pupil predicts.
   /** @type {Tasks["open"]} */
   const open = number => {
-    if (!number) return "";
+    if (!number) return openOwn();
     if (number > TASKS.length) return "aufgabe=" + number + ": keine solche Aufgabe (1 bis " + TASKS.length + ")";
     const task = TASKS[number - 1];
     if (UTF8ToString(Module._linkScene()) !== task.scene) {
@@ -393,6 +419,94 @@
     showTask();
     show(true);
     return "";
+  };
+  // The teacher's task of the link, if it holds one (linkOwnText, linkOwnNumber in page_main.cpp):
+  // its answer and explanation the teacher's, a place's answer the rest place of a particle, its
+  // tolerance in the row's spacings, at least PLACE_LEAST (a place pointed at is the nearest particle's).
+  const openOwn = () => {
+    const question = UTF8ToString(Module._linkOwnText(0));
+    if (!question) return "";
+    const place = Module._linkOwnNumber(0) === 1, answer = Module._linkOwnNumber(1), tolerance = Module._linkOwnNumber(2);
+    const scene = UTF8ToString(Module._linkScene()), explanation = UTF8ToString(Module._linkOwnText(2)), start = startOf(scene);
+    const until = Math.max(Module._linkOwnNumber(3) || start + OWN_WATCH_FRAMES, start);
+    const spacing = /** @type {KeptFrame} */ (keptFrames.at(start)).spacing;
+    own = {title: OWN_TITLE, grades: "", scene, question, until, observe: "Beobachte den Ablauf bis Bild " + until + ".",
+           predict: place ? {kind: "ort", tolerance: Math.max(tolerance, PLACE_LEAST) * spacing}
+                          : {kind: "zahl", unit: UTF8ToString(Module._linkOwnText(1)), tolerance, digits: OWN_DIGITS},
+           answer: frames => ({value: place && !Number.isNaN(answer) ? keptFrames.restPlace(frames.at(until), answer) : answer,
+                               frame: until, explanation})};
+    current = OWN_TASK;
+    if (!record.results[keyOf()]) Module.stepping.hold(HELD);
+    showTask();
+    show(true);
+    return "";
+  };
+
+  // -- A teacher's own task: its parts written in a form, its link made for the frame shown (with
+  // the scene up to it and the page's choices). Opened by that link, "Link kopieren" and "QR-Code"
+  // pass it on.
+  /** @type {Record<string, HTMLInputElement | HTMLTextAreaElement | HTMLSelectElement>} */
+  const form = {};
+  /** @type {(name: string) => string} */
+  const formText = name => form[name] ? form[name].value.trim().replace(/\s+/g, " ") : "";
+  const newTaskFragment = () => {
+    const place = formText("kind") === "ort";
+    /** @type {Array<[string, string]>} */
+    const parts = [["frage", formText("question")], ["vorhersage", formText("kind")], ["antwort", formText("answer").replace(",", ".")],
+                   ["toleranz", formText("tolerance").replace(",", ".")], ["einheit", place ? "" : formText("unit")],
+                   ["erklaerung", formText("explanation")], ["bis", formText("until")]];
+    return parts.filter(part => part[1]).map(part => part[0] + "=" + encodeURIComponent(part[1])).join("&");
+  };
+  const showForm = () => {
+    panel.textContent = "";
+    const head = element("div", {className: "task-actions"}, panel);
+    element("button", {type: "button", textContent: "Alle Aufgaben"}, head).addEventListener("click", showList);
+    element("h2", {textContent: "Eigene Aufgabe stellen"}, panel);
+    const where = element("p", {className: "task-where"}, panel);
+    // A field of the form, in a label whose words are returned.
+    /** @type {(name: string, tag: "input" | "textarea" | "select", properties: object) => {label: HTMLElement, words: HTMLElement}} */
+    const add = (name, tag, properties) => {
+      const label = element("label", {className: "task-field"}, panel), words = element("span", {}, label);
+      form[name] = /** @type {HTMLInputElement} */ (element(tag, Object.assign({id: "task-new-" + name, autocomplete: "off"},
+                                                                             properties), label));
+      return {label, words};
+    };
+    add("question", "textarea", {}).words.textContent = "Frage:";
+    add("kind", "select", {}).words.textContent = "Vorhergesagt wird:";
+    element("option", {value: "zahl", textContent: "eine Zahl"}, form.kind);
+    element("option", {value: "ort", textContent: "eine Stelle in der Reihe"}, form.kind);
+    const answer = add("answer", "input", {type: "text", inputMode: "decimal"}).words;
+    const tolerance = add("tolerance", "input", {type: "text", inputMode: "decimal"}).words;
+    const unit = add("unit", "input", {type: "text"});
+    unit.words.textContent = "Einheit (zum Beispiel Bilder):";
+    add("until", "input", {type: "text", inputMode: "numeric"}).words.textContent =
+      "Vergleich bei Bild (frei lassen: " + OWN_WATCH_FRAMES + " Bilder nach dem Start):";
+    add("explanation", "textarea", {}).words.textContent = "Erklärung (nach dem Vergleich gezeigt):";
+    const made = element("div", {className: "task-actions"}, panel);
+    const openLink = element("a", {id: "task-new-open", textContent: "Aufgabe öffnen"}, made);
+    const notes = element("p", {id: "task-new-notes"}, panel);
+    notes.setAttribute("role", "status");
+    update = () => {
+      const place = form.kind.value === "ort";
+      answer.textContent = place ? "Richtige Stelle: die Ruhelage von Teilchen Nummer (frei lassen für keine):"
+                                 : "Richtige Zahl (frei lassen für keine):";
+      tolerance.textContent = place ? "Erlaubt mehr oder weniger, in Teilchenabständen:" : "Erlaubt mehr oder weniger:";
+      unit.label.hidden = place;
+      where.textContent = "Die Aufgabe beginnt bei dem Bild, das gerade gezeigt wird: Bild " + Module._stepFrameShown(0) +
+                          ". Mit „Standbild“ und den Schritten wählst du es.";
+      openLink.hidden = !formText("question");
+      if (openLink.hidden) {
+        notes.textContent = "Zuerst die Frage.";
+        return;
+      }
+      openLink.href = Module.pageShownAddress(NEW_TASK);
+      const said = UTF8ToString(Module._linkNewTaskNotes());
+      notes.textContent = said ? "Zum Link: " + said : "Geöffnet geben „Link kopieren“ und „QR-Code“ die Aufgabe weiter.";
+    };
+    for (const name of Object.keys(form)) form[name].addEventListener("input", update);
+    openLink.addEventListener("click", () => update());  // for the frame shown now
+    update();
+    form.question.focus();
   };
 
   // -- The results: one A4 page of the tasks done, with name, class and date.
@@ -422,7 +536,10 @@
     element("h1", {textContent: "Schallausbreitung im Teilchenmodell: Aufgaben"}, sheet);
     element("p", {className: "task-results-name", textContent: "Name: " + (record.name || "_".repeat(30)) + "   Klasse: " +
       (record.group || "_".repeat(8)) + "   Datum: " + new Date().toLocaleDateString("de-DE")}, sheet);
-    const done = TASKS.map((task, k) => ({task, number: k + 1, result: record.results[k + 1]})).filter(entry => entry.result);
+    const done = TASKS.map((task, k) => ({title: k + 1 + ". " + task.title, result: record.results[k + 1]}))
+      .concat(Object.keys(record.results).filter(key => key.startsWith(OWN_KEY))
+                .map(key => ({title: OWN_TITLE + ": " + record.results[key].title, result: record.results[key]})))
+      .filter(entry => entry.result);
     if (!done.length) element("p", {textContent: "Noch keine Vorhersage festgelegt."}, sheet);
     else {
       const table = element("table", {className: "task-results-table"}, sheet);
@@ -431,9 +548,9 @@
       const body = element("tbody", {}, table);
       for (const entry of done) {
         const row = element("tr", {}, body), result = entry.result;
-        for (const text of [entry.number + ". " + entry.task.title, result.predictionText,
-                            result.observed === null ? "–" : result.observedText,
-                            result.observed === null ? "noch nicht beobachtet" : result.right ? "richtig" : "daneben", result.own])
+        for (const text of [entry.title, result.predictionText, result.observed === null ? "–" : result.observedText,
+                            result.observed === null ? "noch nicht beobachtet" : result.judged === false ? "ohne Lösung"
+                              : result.right ? "richtig" : "daneben", result.own])
           element("td", {textContent: text}, row);
       }
     }
@@ -445,5 +562,5 @@
     dialog.open();
   };
 
-  Module.tasks = {open, current: () => current};
+  Module.tasks = {open, current: () => current, newTaskFragment};
 })();

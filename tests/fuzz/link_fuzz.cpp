@@ -1,6 +1,6 @@
-// Feeds the scene links' reader arbitrary fragments (any bytes, as a page's address may hold them
-// after percent-decoding): it must stay within its limits, and a link it reads must be written
-// back as one that reads to the same scene, with the same choices of the page.
+// Feeds the scene links' reader arbitrary fragments (any bytes, as a page's address may hold them,
+// and any bytes percent-encoded in them): it must stay within its limits, and a link it reads must
+// be written back as one that reads to the same scene, with the same choices of the page.
 
 #include <cstdint>
 #include <cstdlib>

@@ -173,6 +173,62 @@ TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSeq
     }
 }
 
+// A teacher's task: its question makes one; its parts are named where they cannot apply, its texts
+// decoded from the address and written back encoded, so that & = + % # in them split nothing.
+TEST(SceneLinks, ATeachersTaskIsReadFromItsPartsAndWrittenBackToTheSameTask) {
+    const OwnTask place = {"Wo ist das Teilchen?", true, 14, 1, "", "Es schwingt & bleibt: 100% + 1 = #1.", 40};
+    const OwnTask number = {"Wie viele Bilder? Schallempfänger", false, 12.5, 0.5, "Bilder", "", 0};
+    const std::string tooLong(MOST_QUESTION_CHARACTERS + 1, 'a');
+    const struct {
+        std::string fragment;
+        OwnTask own;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"quelle=rechts&bild=12&frage=Wo%20ist%20das%20Teilchen%3F&vorhersage=ort&antwort=14&toleranz=1"
+         "&erklaerung=Es%20schwingt%20%26%20bleibt%3A%20100%25%20%2B%201%20%3D%20%231.&bis=40", place, {}},
+        {"bild=5&frage=Wie%20viele%20Bilder?%20Schallempf%C3%A4nger&antwort=12.5&toleranz=0.5&einheit=Bilder", number, {}},
+        // Letters written as they are, as someone may type them into the address.
+        {"bild=5&frage=Wie viele Bilder? Schallempfänger&antwort=12.50&toleranz=.5&einheit=Bilder&toleranz=1&einheit=cm",
+         {number.question, false, 12.5, 1, "Bilder"}, {"toleranz=.5: nicht verstanden", "einheit=cm: doppelt"}},
+        // Its parts without a question or a frame to start at, or beside a prepared task: named, none applied.
+        {"bild=5&antwort=3&einheit=Bilder", {}, {"antwort=3: ohne frage übergangen", "einheit=Bilder: ohne frage übergangen"}},
+        {"halt=4&frage=X&toleranz=1", {}, {"frage=X: ohne bild= übergangen", "toleranz=1: ohne bild= übergangen"}},
+        {"bild=3&aufgabe=2&frage=X&bis=9", {}, {"frage=X: neben aufgabe übergangen", "bis=9: neben aufgabe übergangen"}},
+        {"frage=&vorhersage=bild&antwort=1,5&toleranz=-1&bis=0&antwort=1e3", {},
+         {"frage=: nicht verstanden", "vorhersage=bild: nicht verstanden", "antwort=1,5: nicht verstanden",
+          "toleranz=-1: nicht verstanden", "bis=0: nicht verstanden", "antwort=1e3: nicht verstanden"}},
+        {"frage=" + tooLong, {}, {"frage=" + tooLong.substr(0, 34) + "…: zu lang (höchstens 300 Zeichen)"}},
+        {"bild=5&frage=a&antwort=1000000.5&bis=100001", {"a"},
+         {"antwort=1000000.5: nicht verstanden", "bis=100001: zu weit (höchstens Bild 100000)"}},
+        // A text that is no UTF-8, or holds a control character: shown escaped.
+        {"frage=%FF%FE&frage=a%0Ab", {}, {"frage=%FF%FE: nicht verstanden", "frage=a%0Ab: nicht verstanden"}},
+        // A place's answer is a particle of the row the link leaves, and a place has no unit.
+        {"ende=wand&bild=2&frage=W&vorhersage=ort&antwort=21&einheit=cm", {"W", true},
+         {"einheit=cm: neben vorhersage=ort übergangen",
+          "antwort=21: keine Ruhelage (ein Teilchen von 0 bis 20, Schallempfänger Wand)"}},
+        {"bild=5&frage=W&vorhersage=ort&antwort=2.5", {"W", true},
+         {"antwort=2.5: keine Ruhelage (ein Teilchen von 0 bis 23, Schallempfänger ohne)"}},
+        {"bild=5&frage=W&vorhersage=ort&antwort=23&toleranz=2", {"W", true, 23, 2}, {}},
+    };
+    for (const auto& c : cases) {
+        const SceneLink link = readSceneLink(c.fragment);
+        const std::string shown = c.fragment.substr(0, 60);
+        EXPECT_EQ(link.page.own, c.own) << shown;
+        EXPECT_EQ(link.notes, c.notes) << shown;
+        const std::string written = sceneLinkOf(link.inputs, link.standAt, link.page);
+        EXPECT_EQ(readSceneLink(written).page, link.page) << written;
+        EXPECT_TRUE(readSceneLink(written).notes.empty()) << written;
+    }
+    EXPECT_EQ(sceneLinkOf({key('r')}, 12, {-1, {}, {}, false, 0, place}),
+              "quelle=rechts&bild=12&frage=Wo%20ist%20das%20Teilchen?&vorhersage=ort&antwort=14&toleranz=1"
+              "&erklaerung=Es%20schwingt%20%26%20bleibt:%20100%25%20%2B%201%20%3D%20%231.&bis=40");
+    EXPECT_EQ(sceneLinkOf({}, 5, {-1, {}, {}, false, 0, number}),
+              "bild=5&frage=Wie%20viele%20Bilder?%20Schallempf%C3%A4nger&antwort=12.5&toleranz=0.5&einheit=Bilder");
+    // Every other part is decoded too.
+    EXPECT_EQ(readSceneLink("ende=w%61nd&quelle=%73inus").inputs, (std::vector<FrameInput>{key('w'), key('s')}));
+    EXPECT_EQ(readSceneLink("%zz=1&ende=wand%").notes, (std::vector<std::string>{"%zz=1: nicht verstanden", "ende=wand%: nicht verstanden"}));
+}
+
 TEST(SceneLinks, ALinkToAFrameMakesThatFrameAgainWithTheProgramsOwnInputs) {
     Page shownAt40;
     std::string fragment;

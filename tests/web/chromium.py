@@ -133,7 +133,9 @@ class Browser(BrowserBase):
         if key in KEY_CODES:
             down = {"type": "rawKeyDown", "key": key, "code": key, "windowsVirtualKeyCode": KEY_CODES[key]}
         else:
-            code = 32 if key == " " else ord(key.upper()) if key.isascii() else 0
+            # A letter's or a digit's key code is its capital's; a mark's is none here (the codes of
+            # "&" and "(" are those of the arrow keys, which would move the caret).
+            code = 32 if key == " " else ord(key.upper()) if key.isascii() and key.isalnum() else 0
             down = {"type": "keyDown", "key": key, "text": key, "windowsVirtualKeyCode": code}
         self.send("Input.dispatchKeyEvent", modifiers=bits, **down)
         self.send("Input.dispatchKeyEvent", type="keyUp", key=key, modifiers=bits,

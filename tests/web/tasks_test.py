@@ -2,9 +2,11 @@
 place predicted by real input (mouse, keys, a finger in Chromium's phone emulation), the time held
 at the task's first frame until the prediction is locked, the lock kept when the task's link opens
 again, the comparison over the program's own pictures, a task's link with parts it cannot apply
-named, and the results printed on one A4 page."""
+named, a teacher's own task written as a link, opened and answered, and the results printed on one
+A4 page."""
 
 import base64
+import json
 import math
 import os
 import subprocess
@@ -45,16 +47,17 @@ def open_task(page, number, keep=False):
     return described
 
 
-def result(page, number):
-    return page.browser.evaluate("(%s)[%d] || null" % (RESULTS, number))
+def result(page, key):
+    """The result kept of task `key`: a prepared task's number, or a teacher's task's key."""
+    return page.browser.evaluate("(%s)[%s] || null" % (RESULTS, json.dumps(key)))
 
 
-def lock_and_watch(page, number):
+def lock_and_watch(page, key):
     """Locks the prediction with a click and waits until the run has come to the task's answer."""
     page.click_element("task-lock")
-    page.browser.wait_for("(r => r && r.observed !== null)((%s)[%d])" % (RESULTS, number), seconds=20,
-                          what="what happened in task %d" % number)
-    return result(page, number)
+    page.browser.wait_for("(r => r && r.observed !== null)((%s)[%s])" % (RESULTS, json.dumps(key)), seconds=20,
+                          what="what happened in task %s" % key)
+    return result(page, key)
 
 
 def row_point(page, place, element="#task-place canvas"):
@@ -296,6 +299,71 @@ def a_task_link_names_what_it_cannot_apply_and_opens_with_the_tasks_scene():
             page.browser.wait_for("location.hash === %r && Module.tasks && Module.tasks.current() === %d" % (wanted, number),
                                   what="%s opened as %s" % (fragment, wanted))
             assert page.browser.evaluate("document.getElementById('link-note').textContent") == ""
+
+
+def text_of(page, element_id):
+    return page.browser.evaluate("document.getElementById('%s').textContent" % element_id)
+
+
+OWN_QUESTION = "Wie viele Bilder & wann? (Schallempfänger)"
+OWN_LINK = ("#ende=wand&quelle=rechts&bild=2&frage=Wie%20viele%20Bilder%20%26%20wann?%20(Schallempf%C3%A4nger)"
+            "&antwort=20&toleranz=1.5&einheit=Bilder&erklaerung=Ein%20Teilchen%20pro%20Bild.")
+
+
+@test
+def a_teacher_writes_a_task_into_a_link_that_a_pupil_opens_answers_and_passes_on():
+    with suite.program("ende=wand&quelle=rechts&bild=2") as page:
+        page.browser.evaluate("sessionStorage.clear()")
+        page.browser.wait_for("Module.stepping.frozen() && %s === 2" % FRAME_NUMBER, what="standing at frame 2")
+        page.click_element("tasks-button")
+        page.click_element("task-new")
+        assert "Bild 2" in page.browser.evaluate("document.querySelector('#tasks .task-where').textContent")
+        assert page.browser.evaluate("document.getElementById('task-new-open').hidden"), "a link without a question"
+        for field, text in (("question", OWN_QUESTION), ("answer", "20"), ("tolerance", "1,5"), ("unit", "Bilder"),
+                            ("explanation", "Ein Teilchen pro Bild.")):
+            page.click_element("task-new-" + field)
+            page.browser.type(text)
+            page.browser.wait_for("document.getElementById('task-new-%s').value === %s" % (field, json.dumps(text)),
+                                  what="%r typed" % text)
+        href = page.browser.evaluate("document.getElementById('task-new-open').href")
+        assert href.endswith(OWN_LINK), href
+        assert "Link kopieren" in text_of(page, "task-new-notes"), text_of(page, "task-new-notes")
+        page.click_element("task-new-open")
+        page.browser.wait_for("Module.tasks && Module.tasks.current() === -1 && %s === 2 && %s" % (FRAME_NUMBER, HELD),
+                              what="the teacher's task at its first frame, time held")
+        assert text_of(page, "task-question") == OWN_QUESTION and text_of(page, "link-note") == ""
+        type_number(page, "21,5")
+        key = "eigene:" + OWN_QUESTION
+        got = lock_and_watch(page, key)
+        assert got["prediction"] == 21.5 and got["observed"] == 20 and got["right"] and got["judged"], got
+        page.browser.wait_for("document.getElementById('task-compare').textContent.includes('Richtig')", what="Richtig")
+        assert "Beobachtet in Bild 42: 20 Bilder" in text_of(page, "task-compare"), text_of(page, "task-compare")
+        page.click_element("task-explain")
+        page.browser.wait_for("!document.getElementById('task-explanation').hidden", what="the explanation")
+        assert text_of(page, "task-explanation") == "Ein Teilchen pro Bild."
+        assert link_by_hand(page).endswith(OWN_LINK), "Link kopieren does not pass the task on"
+        page.click_element("task-all")
+        page.click_element("task-results-button")
+        page.browser.wait_for("!document.getElementById('task-results-dialog').hidden", what="the results")
+        sheet = text_of(page, "task-results-sheet")
+        assert "Aufgabe deiner Lehrkraft: " + OWN_QUESTION in sheet and "21,5 Bilder" in sheet and "richtig" in sheet, sheet
+        page.browser.key("Escape")
+        # A teacher's task with parts the page cannot apply names them, and opens with the rest: a
+        # place, with no answer, so that the pupils' predictions are compared in class.
+        open_link(page, suite.PROGRAM + "#ende=wand&bild=3&frage=Wo%3F&vorhersage=ort&antwort=40&einheit=cm&bis=10")
+        page.browser.wait_for("Module.tasks && Module.tasks.current() === -1 && %s === 3" % FRAME_NUMBER, what="the place task")
+        assert text_of(page, "link-note") == ("Zum Link: einheit=cm: neben vorhersage=ort übergangen; antwort=40: keine "
+                                              "Ruhelage (ein Teilchen von 0 bis 20, Schallempfänger Wand)"), text_of(page, "link-note")
+        page.browser.hold_click(*row_point(page, 300))
+        page.browser.wait_for("document.getElementById('task-place').hasAttribute('aria-valuenow')", what="a place chosen")
+        got = lock_and_watch(page, "eigene:Wo?")
+        assert got["judged"] is False and got["frame"] == 10 and not got["right"], got
+        assert "keine Lösung" in text_of(page, "task-compare"), text_of(page, "task-compare")
+        open_link(page, suite.PROGRAM + "#ende=wand&halt=3&frage=Wo%3F")
+        page.browser.wait_for("document.getElementById('link-note').textContent.includes('frage')", what="the note")
+        assert text_of(page, "link-note") == "Zum Link: frage=Wo?: ohne bild= übergangen", text_of(page, "link-note")
+        assert page.browser.evaluate("Module.tasks.current()") == 0
+        page.browser.evaluate("sessionStorage.clear()")
 
 
 @test
