@@ -5,6 +5,7 @@ parts' tests take."""
 import hashlib
 import io
 import os
+import subprocess
 import time
 
 from PIL import Image
@@ -147,6 +148,15 @@ def open_link(page, url):
     page.browser.open("about:blank")
     page.browser.open(url)
     page.browser.wait_for("typeof Module !== 'undefined' && !!Module.webCanvas", what="the page")
+
+
+def printed_on_one_a4_page(path):
+    """Checks that the PDF at `path`, a page printed, is one A4 page upright (pdfinfo)."""
+    info = dict(line.split(":", 1) for line in subprocess.run(["pdfinfo", path], check=True, capture_output=True,
+                                                               text=True).stdout.splitlines() if ":" in line)
+    assert info["Pages"].strip() == "1", info["Pages"]
+    size = [round(float(v)) for v in info["Page size"].split("pts")[0].split(" x ")]
+    assert size in ([595, 842], [596, 842]), "not A4 portrait: %s" % info["Page size"]
 
 
 def link_by_hand(page):

@@ -396,11 +396,7 @@ def the_results_print_on_one_a4_page_with_name_class_and_date():
         path = os.path.join(folder, "results.pdf")
         with open(path, "wb") as out:
             out.write(pdf)
-        info = dict(line.split(":", 1) for line in subprocess.run(["pdfinfo", path], check=True, capture_output=True,
-                                                                   text=True).stdout.splitlines() if ":" in line)
-        assert info["Pages"].strip() == "1", info["Pages"]
-        size = [round(float(v)) for v in info["Page size"].split("pts")[0].split(" x ")]
-        assert size in ([595, 842], [596, 842]), "not A4 portrait: %s" % info["Page size"]
+        suite.printed_on_one_a4_page(path)
         text = " ".join(subprocess.run(["pdftotext", "-raw", path, "-"], check=True, capture_output=True,
                                        text=True).stdout.split())
         for part in ("Name: Mia", "Klasse: 8b", "Datum: " + date, "2. Wie schnell ist der Stoß?", "25 Bilder", "20 Bilder",

@@ -131,11 +131,7 @@ def the_sheet_prints_alone_on_one_a4_page():
         path = os.path.join(folder, "sheet.pdf")
         with open(path, "wb") as out:
             out.write(pdf)
-        info = dict(line.split(":", 1) for line in subprocess.run(["pdfinfo", path], check=True, capture_output=True,
-                                                                   text=True).stdout.splitlines() if ":" in line)
-        assert info["Pages"].strip() == "1", info["Pages"]
-        size = [round(float(v)) for v in info["Page size"].split("pts")[0].split(" x ")]
-        assert size in ([595, 842], [596, 842]), "not A4 portrait: %s" % info["Page size"]
+        suite.printed_on_one_a4_page(path)
         text = subprocess.run(["pdftotext", path, "-"], check=True, capture_output=True, text=True).stdout
         for part in ["Schallausbreitung im Teilchenmodell", "Schallempfänger: Wand", "Beobachtungen"] + \
                 ["Bild %d" % n for n in FRAMES]:
