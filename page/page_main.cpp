@@ -232,6 +232,8 @@ EMSCRIPTEN_KEEPALIVE double linkOwnNumber(int part) {
     const OwnTask& own = pageState(0).link.page.own;
     return part == 0 ? own.place : part == 1 ? own.answer.value_or(NAN) : part == 2 ? own.tolerance : own.until;
 }
+// The most decimals a task's number in a link has.
+EMSCRIPTEN_KEEPALIVE int linkTaskDecimals() { return MOST_TASK_DECIMALS; }
 // The link's scene as the page writes it (its inputs and where it stands, without the page's
 // choices), and the page's choices alone: a task's link is its own scene with these choices.
 EMSCRIPTEN_KEEPALIVE const char* linkScene() {
@@ -302,13 +304,21 @@ EMSCRIPTEN_KEEPALIVE const double* pageKeptFrame(int p, int number) {
     return values;
 }
 
+// Where the page writes displacements of particles 0 to the last (pixels) for pageKeptBand.
+EMSCRIPTEN_KEEPALIVE double* pageGivenDisplacements() {
+    static double given[CHAIN_CAPACITY];
+    return given;
+}
+
 // The band of kept frame `number`'s picture (keptPicture) that holds the top row of balls, rows
 // pageBandTop() on, as RGBA bytes: SCREEN_WIDTH x pageBandHeight() pixels in a buffer that the next
-// call overwrites. Returns the buffer's address, or 0 when the frame is not kept.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* pageKeptBand(int p, int number) {
+// call overwrites; drawn with the displacements in pageGivenDisplacements() when `given` is set.
+// Returns the buffer's address, or 0 when the frame is not kept.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* pageKeptBand(int p, int number, int given) {
     static std::uint32_t rgba[SCREEN_WIDTH * TOP_BAND_HEIGHT];
     InPicture in(p);
-    const std::vector<Rgb32> picture = keptPicture(in.picture.program, in.picture.stepping, number);
+    const std::vector<Rgb32> picture =
+        keptPicture(in.picture.program, in.picture.stepping, number, given ? pageGivenDisplacements() : nullptr);
     if (picture.empty()) return nullptr;
     const auto band = picture.begin() + TOP_BAND_Y * SCREEN_WIDTH;
     std::transform(band, band + std::size(rgba), rgba, [](Rgb32 p) {  // 0xAARRGGBB as the bytes R, G, B, A

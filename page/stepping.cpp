@@ -10,9 +10,9 @@
 namespace {
 
 // Draws kept frame `number` as the program left the pages after it: the background, the work page
-// with the frame's picture, the picture shown. The text cursor and colours start afresh: every
-// text the program draws sets its own.
-void drawKeptFrame(const Program& p, const Stepping& st, std::int32_t number) {
+// with the frame's picture (its particles where `chain` puts them), the picture shown. The text
+// cursor and colours start afresh: every text the program draws sets its own.
+void drawKeptFrame(const Program& p, const Stepping& st, std::int32_t number, const ParticleChain& chain) {
     const FrameState& frame = *keptFrame(st.kept, number);
     DrawingState pages;
     for (const KeptPage page : {frame.background, frame.base, frame.base}) {
@@ -22,8 +22,12 @@ void drawKeptFrame(const Program& p, const Stepping& st, std::int32_t number) {
     pages.workPage = WORK_PAGE;
     pages.visiblePage = DISPLAY_PAGE;
     restoreDrawingState(pages);
-    drawFrame(frame.chain, p.sprites);
+    drawFrame(chain, p.sprites);
     copyPage(WORK_PAGE, DISPLAY_PAGE);
+}
+// Draws kept frame `number` as it was.
+void drawKeptFrame(const Program& p, const Stepping& st, std::int32_t number) {
+    drawKeptFrame(p, st, number, keptFrame(st.kept, number)->chain);
 }
 
 }  // namespace
@@ -65,10 +69,17 @@ void showFrame(Program& p, Stepping& st, std::int32_t number) {
     drawKeptFrame(p, st, number);
 }
 
-std::vector<Rgb32> keptPicture(const Program& p, const Stepping& st, std::int32_t number) {
-    if (!keptFrame(st.kept, number)) return {};
+std::vector<Rgb32> keptPicture(const Program& p, const Stepping& st, std::int32_t number, const double* displacements) {
+    const FrameState* frame = keptFrame(st.kept, number);
+    if (!frame) return {};
+    ParticleChain chain = frame->chain;
+    if (displacements)
+        for (int i = 0; i <= chain.lastIndex; ++i) {
+            chain.displacement[i] = displacements[i];
+            chain.screenX[i] = (i * chain.spacing + chain.originX) + displacements[i];
+        }
     const DrawingState before = saveDrawingState();
-    drawKeptFrame(p, st, number);
+    drawKeptFrame(p, st, number, chain);
     const std::vector<Rgb32> pages = saveDrawingState().pages;
     restoreDrawingState(before);
     const auto page = pages.begin() + std::ptrdiff_t{DISPLAY_PAGE} * SCREEN_WIDTH * SCREEN_HEIGHT;

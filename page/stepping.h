@@ -40,8 +40,11 @@ void showFrame(Program& program, Stepping& stepping, std::int32_t number);
 
 // The picture of kept frame `number`, drawn again from the record as showFrame shows it:
 // SCREEN_WIDTH x SCREEN_HEIGHT pixels, row by row. Drawn aside: the pages, and so what is shown,
-// stay as they were. Empty when the frame is not kept.
-std::vector<Rgb32> keptPicture(const Program& program, const Stepping& stepping, std::int32_t number);
+// stay as they were. Empty when the frame is not kept. Given `displacements` (of particles 0 to the
+// frame's last), the frame's particles are drawn displaced so instead: a row as the program would
+// draw it on that frame's picture (a task's choices that no run showed).
+std::vector<Rgb32> keptPicture(const Program& program, const Stepping& stepping, std::int32_t number,
+                               const double* displacements = nullptr);
 
 // "Weiter": returns false when the program goes on as it was (its own picture is shown); else puts
 // the program and the pages into the state the frame shown left them in, as between two frames,

@@ -43,8 +43,9 @@
  * @property {(first: number, most: number) => void} forgetBefore Forgets frames read before `first` past `most`.
  * @property {() => number} renewed Changes when the record names other frames by the same numbers.
  * @property {() => number} onCanvas The frame whose picture the canvas shows.
- * @property {(number: number) => ImageData | null} band The band of the frame's picture that holds the top row of
- *   balls with both plates (pageKeptBand), the program's own pixels; null when the frame is not kept.
+ * @property {(number: number, displacements?: ArrayLike<number>) => ImageData | null} band The band of the frame's
+ *   picture that holds the top row of balls with both plates (pageKeptBand), the program's own pixels; null when the
+ *   frame is not kept. Given `displacements` (particles 0 to the last), the program draws its particles so instead.
  * @property {(frame: KeptFrame | null) => number[]} densities Each change of density between particles, in percent.
  * @property {(frame: KeptFrame, i: number) => number} restPlace Where the centre of particle i's ball is at rest,
  *   in picture pixels from the left.
@@ -199,9 +200,10 @@
     });
     const onCanvas = () => Module.webPicturePending() ? pictureFrame : Module._stepFrameShown(picture);
 
-    /** @param {number} number */
-    const band = number => {
-      const address = Module._pageKeptBand(picture, number);
+    /** @type {KeptFrames["band"]} */
+    const band = (number, displacements) => {
+      if (displacements) HEAPF64.set(displacements, Module._pageGivenDisplacements() / 8);
+      const address = Module._pageKeptBand(picture, number, displacements ? 1 : 0);
       if (!address) return null;
       const width = Module.webCanvas.width, height = Module._pageBandHeight();
       return new ImageData(new Uint8ClampedArray(HEAPU8.slice(address, address + width * height * 4)), width, height);

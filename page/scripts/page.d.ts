@@ -29,6 +29,7 @@ interface ProgramModule {
   hearing: Hearing;
   sheetDialog(name: string, heading: string, sheetLabel: string): SheetDialog;
   taskList: PreparedTask[];
+  taskPredictions: TaskPredictions;
   tasks: Tasks;
 
   // -- Stepping through the kept frames ("Standbild").
@@ -55,6 +56,7 @@ interface ProgramModule {
   _linkTask(): number;
   _linkOwnText(part: number): number;
   _linkOwnNumber(part: number): number;
+  _linkTaskDecimals(): number;
   _linkNewTaskNotes(): number;
   _linkScene(): number;
   _linkPageChoices(): number;
@@ -64,7 +66,8 @@ interface ProgramModule {
   _pageValueName(index: number): number;
   _pageSceneWords(): number;
   _pageKeptFrame(picture: number, frame: number): number;
-  _pageKeptBand(picture: number, frame: number): number;
+  _pageKeptBand(picture: number, frame: number, given: number): number;
+  _pageGivenDisplacements(): number;
   _pageKeptFramesRenewed(picture: number): number;
   _pageBandHeight(): number;
   _pageBallCentre(): number;

@@ -4,15 +4,23 @@
 // number in a question says what is asked, never what comes out). Runs before the program starts.
 
 /**
- * How a task is predicted: a number (`unit` after it, right within `tolerance`, shown with at most
- * `digits` decimals), or a place in the row (`tolerance` in picture pixels).
+ * How a task is predicted (predictions.js): a number (`unit` after it, right within `tolerance`,
+ * shown with at most `digits` decimals); a place in the row (`tolerance` in picture pixels); one of
+ * the strips of the row in the frame `until`, each of the `choices` the program's drawing of that
+ * frame with the displacements the choice makes of the frame's own, null the frame as it is (the
+ * right one; `tolerance` 0); or a curve of the marked particle's displacement from the task's first
+ * frame to `until`, sketched on a graph from -`range` to `range` pixels, right where it is on the
+ * mean within `tolerance` pixels of what happened.
  * @typedef {{kind: "zahl", unit: string, tolerance: number, digits: number} |
- *           {kind: "ort", tolerance: number}} TaskPrediction
+ *           {kind: "ort", tolerance: number} |
+ *           {kind: "streifen", tolerance: number, choices: Array<((u: Float64Array) => number[]) | null>} |
+ *           {kind: "kurve", tolerance: number, range: number}} TaskPrediction
  */
 /**
- * What came out of a run: the number, or the place in picture pixels from the left (`value`), the
- * frame that shows it, and the explanation with the values measured.
- * @typedef {{value: number, frame: number, explanation: string}} TaskAnswer
+ * What came out of a run: the number, the place in picture pixels from the left, the right strip's
+ * index, or a curve's last value (`value`), the frame that shows it, the curve (a curve's task),
+ * and the explanation with the values measured.
+ * @typedef {{value: number, frame: number, curve?: number[], explanation: string}} TaskAnswer
  */
 /**
  * The frames of the run watched: kept frame n (`at`), each one from the task's first frame
@@ -22,11 +30,13 @@
 /**
  * A prepared task. `scene` is its scene as a link gives it (page/scene_links.h), standing at the
  * task's first frame (bild=N), written as the page writes links; `until` is the last frame its
- * answer needs.
+ * answer needs. A task whose strips show a frame still to come stands at `until` instead, and goes
+ * back to its first frame `from`.
  * @typedef {object} PreparedTask
  * @property {string} title
  * @property {string} grades
  * @property {string} scene
+ * @property {number} [from]
  * @property {boolean} [hearing] "Hören" is on in the task.
  * @property {string} question
  * @property {TaskPrediction} predict
@@ -80,6 +90,13 @@
   };
   /** @type {(value: number) => string} */
   const pixels = value => german(Math.abs(value), 1) + " " + PIXELS;
+  const side = (/** @type {number} */ displacement) => displacement < 0 ? "nach links" : "nach rechts";
+  // The wall's strips: the displacement the other way up, the row at rest, and the frame as it is.
+  /** @type {(u: Float64Array) => number[]} */
+  const otherWayUp = u => Array.from(u, v => -v);
+  /** @type {(u: Float64Array) => number[]} */
+  const atRest = u => Array.from(u, () => 0);
+  const WALL_STRIPS = [otherWayUp, null, atRest];
 
   // -- The tasks that count frames until the push reaches the end.
   /** @type {(frames: TaskFrames) => {source: number, last: number, reached: number}} */
@@ -109,7 +126,6 @@
     return {value: (placeOf(frame, pair) + placeOf(frame, pair + 1)) / 2, pair,
             distance: frame.spacing + frame.u[pair + 1] - frame.u[pair]};
   };
-  const side = (/** @type {number} */ displacement) => displacement < 0 ? "nach links" : "nach rechts";
   // How far that pair moved from the task's first frame to frame `asked`.
   /** @type {(frames: TaskFrames, asked: number, sign: number) => string} */
   const travelled = (frames, asked, sign) => {
@@ -121,16 +137,21 @@
   /** @type {PreparedTask[]} */
   const TASKS = [
     {
-      title: "Wandert das Teilchen mit?", grades: "7–8", scene: "quelle=rechts&bild=12", until: 40,
-      question: "Ein Stoß nach rechts läuft durch die Reihe, ohne Schallempfänger. Gerade kommt er beim blauen Teilchen an. " +
-                "Wo ist das blaue Teilchen in Bild 40, wenn der Stoß weitergelaufen ist? Zeige die Stelle in der Reihe.",
-      predict: {kind: "ort", tolerance: 14},
-      observe: "Beobachte das blaue Teilchen bis Bild 40.",
+      title: "Wandert das Teilchen mit?", grades: "7–8", scene: "quelle=rechts&bild=10", until: 40,
+      question: "Ein Stoß nach rechts läuft durch die Reihe, ohne Schallempfänger; gleich kommt er beim blauen Teilchen an. " +
+                "Wie bewegt sich das blaue Teilchen von Bild 10 bis Bild 40? Zeichne seine Auslenkung über der Zeit " +
+                "(nach oben: nach rechts ausgelenkt).",
+      predict: {kind: "kurve", range: 40, tolerance: 6},
+      observe: "Beobachte das blaue Teilchen bis Bild 40; das Diagramm „Auslenkung über der Zeit“ zeichnet mit.",
       answer: frames => {
-        const marked = markedIn(frames, 40);
-        return {value: marked.value, frame: marked.frame, explanation:
-          "Gemessen: In Bild 40 ist das blaue Teilchen " + pixels(marked.displacement) + " von seiner Ruhelage entfernt – " +
-          "es ist wieder dort, wo es vor dem Stoß war. Es wurde kurz nach rechts geschoben und ist zurückgekehrt. " +
+        const marked = frames.at(frames.start).marked, curve = /** @type {number[]} */ ([]);
+        for (let n = frames.start; n <= frames.until; n++) curve.push(frames.at(n).u[marked]);
+        const most = curve.reduce((a, v, k) => Math.abs(v) > Math.abs(curve[a]) ? k : a, 0);
+        const back = frames.start + most + curve.slice(most).findIndex(v => Math.abs(v) <= MOVES);
+        return {value: curve[curve.length - 1], frame: frames.until, curve, explanation:
+          "Gemessen: Das blaue Teilchen wird bis Bild " + (frames.start + most) + " " + pixels(curve[most]) + " " +
+          side(curve[most]) + " geschoben und ist ab Bild " + back + " wieder in Ruhe, dort, wo es vor dem Stoß war " +
+          "(in Bild " + frames.until + " " + pixels(curve[curve.length - 1]) + " von seiner Ruhelage entfernt). " +
           "Nicht die Teilchen wandern durch die Reihe, sondern ihre Bewegung: der Schall ist ein Zustand, der " +
           "weitergegeben wird. Ohne Schallempfänger läuft der Stoß rechts aus dem Bild und kommt nicht zurück."};
       },
@@ -264,6 +285,25 @@
           "Gemessen: bis Bild 50 höchstens " + pixels(most) + ". Die Wand gibt nicht nach: das Teilchen an ihr " +
           "bleibt in Ruhe. Hinter der Wand kommt keine Bewegung an, das Ohr hört nichts; die Welle wird an der Wand " +
           "zurückgeworfen. Mit der Membran schwingt das letzte Teilchen mit, und das Ohr hört den Ton."};
+      },
+    },
+    {
+      title: "Ein Zug an der Wand", grades: "8–9", scene: "ende=wand&quelle=links&bild=39", from: 20, until: 39,
+      question: "Die Schallquelle hat die Teilchen nach links gezogen; die Bewegung läuft auf die Wand zu und wird dort " +
+                "zurückgeworfen. Wie sieht die Reihe in Bild 39 aus? Wähle einen Streifen.",
+      predict: {kind: "streifen", tolerance: 0, choices: WALL_STRIPS},
+      observe: "Beobachte bis Bild 39, wie die Bewegung an der Wand umkehrt.",
+      answer: frames => {
+        const u = frames.at(39).u, moved = [];
+        for (let i = 1; i < u.length - 1; i++) if (Math.abs(u[i]) > MOVES) moved.push(i);
+        const most = moved.reduce((a, b) => Math.abs(u[b]) > Math.abs(u[a]) ? b : a);
+        return {value: WALL_STRIPS.indexOf(null), frame: 39, explanation:
+          "Gemessen: In Bild 39 sind die Teilchen " + moved[0] + " bis " + moved[moved.length - 1] + " " + side(u[most]) +
+          " ausgelenkt, am weitesten Teilchen " + most + " (" + pixels(u[most]) + "). Auf dem Hinweg hatte der Zug sie nach " +
+          "links ausgelenkt: von der Wand kommt die Auslenkung umgekehrt zurück. Die Dichte kehrt sich dabei nicht um: vorn " +
+          "im zurücklaufenden Zug sind die Teilchen weiter auseinander als in Ruhe – eine Verdünnung kommt von der Wand als " +
+          "Verdünnung zurück. Der Streifen mit der Auslenkung nach links zeigt sie nicht umgekehrt, der mit allen Teilchen " +
+          "in Ruhe eine Reihe, aus der die Bewegung verschwunden ist: so wäre es ohne Schallempfänger."};
       },
     },
   ];

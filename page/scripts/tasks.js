@@ -1,11 +1,10 @@
 // "Aufgaben": tasks that ask a pupil to commit to what they expect before the run shows it. A
 // task (task_list.js) opens by its link, the task's scene with aufgabe=N, and stands at its first
-// frame: time is held there (Module.stepping.hold) while the pupil predicts, a number or a place in
-// the row (pointed at in the row's band as the program drew it in that frame). "Vorhersage
-// festlegen" locks the prediction, and the scene runs from the first frame on at its speed;
-// "Standbild", the steps and the graphs work as always. Once the run has come to the frame the
-// answer needs, the page shows the prediction beside what happened (the place over the row as the
-// program drew it then), a field for the pupil's own explanation, and then the task's explanation.
+// frame: time is held there (Module.stepping.hold) while the pupil predicts, in one of the ways of
+// predictions.js. "Vorhersage festlegen" locks the prediction, and the scene runs from the first
+// frame on at its speed; "Standbild", the steps and the graphs work as always. Once the run has
+// come to the frame the answer needs, the page shows the prediction beside what happened, a field
+// for the pupil's own explanation, and then the task's explanation.
 // A teacher's own task comes the same way, by a link that holds it (frage= and what belongs to it,
 // page/scene_links.h); "Eigene Aufgabe stellen" writes one for the frame shown. What the pupil did
 // is kept in this tab of this device only (sessionStorage), so that it stays when the next task's
@@ -22,15 +21,19 @@
  * @property {() => string} newTaskFragment The teacher's new task of the form, as the parts of a link.
  */
 /**
- * What a pupil did in a task: the prediction once locked, what happened (null before the run came
- * to the answer) and whether the prediction was right, the task's explanation with the values
- * measured, the pupil's own, and whether the task's was shown.
+ * What a pupil did in a task: the prediction once locked (a curve's values at each frame, see
+ * Predicted), what happened (null before the run came to the answer), how far apart they are and
+ * whether the prediction was right, the task's explanation with the values measured, the pupil's
+ * own, and whether the task's was shown.
  * @typedef {object} TaskResult
  * @property {number} prediction
+ * @property {number[]} [curve]
  * @property {string} predictionText
  * @property {number | null} observed
+ * @property {number[]} [seenCurve]
  * @property {string} observedText
  * @property {number} frame The frame that shows what happened.
+ * @property {number} apart
  * @property {boolean} right
  * @property {string} explanation
  * @property {string} own
@@ -45,20 +48,17 @@
 
 (() => {
   "use strict";
-  const TASKS = Module.taskList, keptFrames = Module.keptFrames, element = Module.page.element, german = Module.page.german;
+  const TASKS = Module.taskList, keptFrames = Module.keptFrames, predictions = Module.taskPredictions;
+  const element = Module.page.element;
   const REGION = {minWidth: 340, minHeight: 220, gap: 8};  // CSS pixels
   const STORE = "schallausbreitung-aufgaben";
   const HELD = "Erst die Vorhersage festlegen – dann läuft der Ablauf.";
-  const TICK = {height: 6, gap: 2};  // the rest places' ticks under the row's band, picture pixels
-  const MARKS = {predicted: "#e07000", observed: "#008a00"};  // dashed and solid lines over the band
-  const KEY_STEP = 2;  // picture pixels a key moves the place by (Page keys: a particle's spacing)
   const OWN_TASK = -1;  // the teacher's task of the link, for linkToShown (page_main.cpp), as NEW_TASK
   const NEW_TASK = -2;
   const OWN_KEY = "eigene:";  // before its question, a teacher's task's key among the results
   const OWN_WATCH_FRAMES = 40;  // where a teacher's task says no frame: its comparison comes this many frames after its start
   const OWN_TITLE = "Aufgabe deiner Lehrkraft";
   const PLACE_LEAST = 0.5;  // a teacher's place task's least tolerance, in the row's spacings
-  const OWN_DIGITS = 6;  // a teacher's number's decimals shown: as many as a link gives (page/scene_links.h)
 
   const STYLE = `
     #tasks { position: absolute; box-sizing: border-box; padding: 8px 10px; overflow: auto; background: #1c1c1c; color: #fff;
@@ -78,13 +78,10 @@
     #tasks .task-grades, #tasks .task-where { color: #bbb; }
     #tasks .task-state { margin-left: 0.4em; color: #ffd24a; }
     #tasks .task-actions { display: flex; flex-wrap: wrap; align-items: center; gap: 8px 12px; margin: 8px 0; }
-    #tasks .task-row { display: flex; align-items: center; min-height: var(--finger); touch-action: none; cursor: crosshair; }
-    #tasks .task-row canvas, #tasks .task-compare canvas { display: block; width: 100%; background: #fff; }
     #tasks .task-number { width: 6em; }
     #tasks textarea { display: block; width: 100%; box-sizing: border-box; min-height: 4.5em; margin-top: 4px; }
     #tasks .task-right { color: #8f8; }
     #tasks .task-wrong { color: #fa8; }
-    #tasks .task-legend span { margin-right: 1em; }
     #tasks .task-field { display: block; margin: 6px 0; }
     #tasks .task-field input, #tasks .task-field select, #tasks .task-field textarea { display: block; width: 100%;
       box-sizing: border-box; margin-top: 2px; font: inherit; }
@@ -166,58 +163,22 @@
     element("button", {type: "button", id: "task-new", textContent: "Eigene Aufgabe stellen"}, actions).addEventListener("click", showForm);
   };
 
-  // -- Places in the row: the band of a frame's picture with the rest places' ticks under it, and
-  // lines where the prediction and what happened are.
-  /** @type {(canvas: HTMLCanvasElement, band: ImageData, frame: KeptFrame, marks: Array<[number, string]>) => void} */
-  const drawRow = (canvas, band, frame, marks) => {
-    canvas.width = band.width;
-    canvas.height = band.height + TICK.gap + TICK.height;
-    const c = /** @type {CanvasRenderingContext2D} */ (canvas.getContext("2d"));
-    c.fillStyle = "#fff";
-    c.fillRect(0, 0, canvas.width, canvas.height);
-    c.putImageData(band, 0, 0);
-    c.fillStyle = "#000";
-    for (let i = 0; i <= frame.lastIndex; i++)
-      c.fillRect(Math.round(keptFrames.restPlace(frame, i)), band.height + TICK.gap, 1, TICK.height);
-    for (const mark of marks) {
-      c.strokeStyle = mark[1];
-      c.lineWidth = 3;
-      c.setLineDash(mark[1] === MARKS.predicted ? [5, 3] : []);
-      c.beginPath();
-      c.moveTo(mark[0], 0);
-      c.lineTo(mark[0], canvas.height);
-      c.stroke();
-    }
-  };
-  // A place in words: by the rest position of the nearest particle in `frame`.
-  /** @type {(place: number, frame: KeptFrame) => string} */
-  const placeText = (place, frame) => {
-    const i = Math.min(Math.max(Math.round((place - keptFrames.restPlace(frame, 0)) / frame.spacing), 0), frame.lastIndex);
-    const off = place - keptFrames.restPlace(frame, i);
-    return Math.abs(off) < 1 ? "an der Ruhelage von Teilchen " + i
-      : german(Math.abs(off), 0) + " Pixel " + (off < 0 ? "links" : "rechts") + " der Ruhelage von Teilchen " + i;
-  };
-  /** @type {(task: PreparedTask, value: number, frame: KeptFrame) => string} */
-  const valueText = (task, value, frame) => task.predict.kind === "zahl"
-    ? german(value, task.predict.digits) + (task.predict.unit ? " " + task.predict.unit : "") : placeText(value, frame);
-
   // -- The task open: its scene stands at its first frame while the pupil predicts.
   let current = 0;  // the task open: its number, OWN_TASK for the link's teacher's task, 0 for none
   /** @type {PreparedTask | null} */
   let own = null;  // the link's teacher's task, as a prepared one is
   const openTask = () => current > 0 ? TASKS[current - 1] : /** @type {PreparedTask} */ (own);
   const keyOf = () => current > 0 ? String(current) : OWN_KEY + openTask().question;  // its result's among the results
-  /** @type {(scene: string) => number} */
-  const startOf = scene => Number(/** @type {RegExpMatchArray} */ (scene.match(/bild=(\d+)/))[1]);
-  /** @type {{band: ImageData, frame: KeptFrame} | null} */
+  // The task's first frame: where its scene stands, or the frame it goes back to.
+  /** @type {(task: PreparedTask) => number} */
+  const startOf = task => task.from || Number(/** @type {RegExpMatchArray} */ (task.scene.match(/bild=(\d+)/))[1]);
+  /** @type {SeenFrame | null} */
   let seen = null;  // the band and the frame that show what happened, once this page's run came to them
   let update = () => {};  // brings the task's view up to date while it is shown
 
   const showTask = () => {
-    const number = current, key = keyOf(), task = openTask(), start = startOf(task.scene), predict = task.predict;
-    const firstFrame = /** @type {KeptFrame} */ (keptFrames.at(start)), firstBand = /** @type {ImageData} */ (keptFrames.band(start));
+    const number = current, key = keyOf(), task = openTask(), start = startOf(task);
     const resultOf = () => record.results[key];
-    let predicted = resultOf() ? resultOf().prediction : NaN;
     panel.textContent = "";
     const head = element("div", {className: "task-actions"}, panel);
     element("button", {type: "button", id: "task-all", textContent: "Alle Aufgaben"}, head).addEventListener("click", showList);
@@ -225,75 +186,16 @@
                                                                         task.grades : "aus dem Link"}, head);
     element("h2", {id: "task-title", textContent: task.title}, panel);
     element("p", {id: "task-question", textContent: task.question}, panel);
-
-    // The prediction: a number, or a place in the row as the program drew it in the first frame.
-    const predictBox = element("div", {}, panel);
-    /** @type {HTMLInputElement | null} */
-    let numberInput = null;
-    /** @type {HTMLElement | null} */
-    let placeRow = null;
-    let drawChoice = () => {};
-    if (predict.kind === "zahl") {
-      const label = element("label", {textContent: "Deine Vorhersage: "}, predictBox);
-      const input = numberInput = element("input", {id: "task-number", className: "task-number", type: "text", inputMode: "decimal",
-                                                    autocomplete: "off"}, label);
-      if (predict.unit) label.append(" " + predict.unit);
-      input.addEventListener("input", () => {
-        const text = input.value.trim().replace(",", ".");
-        predicted = /^-?\d+(\.\d+)?$/.test(text) ? Number(text) : NaN;
-        update();
-      });
-    } else {
-      element("p", {className: "task-where", textContent: "Tippe oder klicke in die Reihe (mit der Tastatur: Pfeiltasten)."},
-              predictBox);
-      const row = placeRow = element("div", {className: "task-row", id: "task-place", tabIndex: 0}, predictBox);
-      row.setAttribute("role", "slider");
-      row.setAttribute("aria-label", "Deine Vorhersage: Stelle in der Reihe");
-      row.setAttribute("aria-valuemin", "0");
-      row.setAttribute("aria-valuemax", String(firstBand.width - 1));
-      const canvas = element("canvas", {}, row);
-      canvas.setAttribute("aria-hidden", "true");  // the slider's text says it
-      /** @param {number} place */
-      const choose = place => {
-        if (resultOf()) return;
-        predicted = Math.min(Math.max(Math.round(place), 0), firstBand.width - 1);
-        update();
-      };
-      drawChoice = () => {
-        drawRow(canvas, firstBand, firstFrame, Number.isNaN(predicted) ? [] : [[predicted, MARKS.predicted]]);
-        if (Number.isNaN(predicted)) row.removeAttribute("aria-valuenow");
-        else row.setAttribute("aria-valuenow", String(predicted));
-        row.setAttribute("aria-valuetext", Number.isNaN(predicted) ? "noch keine Stelle gewählt" : placeText(predicted, firstFrame));
-      };
-      /** @param {PointerEvent} event */
-      const fromPointer = event => {
-        const box = canvas.getBoundingClientRect();
-        choose((event.clientX - box.left) / box.width * firstBand.width);
-      };
-      row.addEventListener("pointerdown", event => {
-        row.setPointerCapture(event.pointerId);
-        fromPointer(event);
-      });
-      row.addEventListener("pointermove", event => {
-        if (event.buttons) fromPointer(event);
-      });
-      row.addEventListener("keydown", event => {
-        const from = Number.isNaN(predicted) ? firstBand.width / 2 : predicted;
-        /** @type {Record<string, number>} */
-        const moves = {ArrowLeft: from - KEY_STEP, ArrowDown: from - KEY_STEP, ArrowRight: from + KEY_STEP, ArrowUp: from + KEY_STEP,
-                       PageDown: from - firstFrame.spacing, PageUp: from + firstFrame.spacing, Home: 0, End: firstBand.width - 1};
-        if (!(event.key in moves)) return;
-        event.preventDefault();
-        choose(Number.isNaN(predicted) ? from : moves[event.key]);  // the first key puts the place in the middle
-      });
-    }
+    const predictor = predictions.make(element("div", {}, panel), task, start, resultOf(), () => update());
     const lockButton = element("button", {type: "button", id: "task-lock"}, panel);
     const hint = element("p", {id: "task-hint"}, panel);
     hint.setAttribute("role", "status");
     lockButton.addEventListener("click", () => {
-      if (resultOf() || Number.isNaN(predicted)) return;
-      record.results[key] = {prediction: predicted, predictionText: valueText(task, predicted, firstFrame), observed: null,
-                             observedText: "", frame: 0, right: false, explanation: "", own: "", explained: false};
+      const predicted = predictor.predicted();
+      if (resultOf() || !predicted) return;
+      record.results[key] = {prediction: predicted.prediction, predictionText: predicted.text, observed: null, observedText: "",
+                             frame: 0, apart: 0, right: false, explanation: "", own: "", explained: false};
+      if (predicted.curve) record.results[key].curve = predicted.curve;
       if (number === OWN_TASK) record.results[key].title = task.question;
       store();
       Module.stepping.hold("");
@@ -331,18 +233,12 @@
     element("button", {type: "button", textContent: "Ergebnisse", ariaHasPopup: "dialog"}, next).addEventListener("click", openResults);
 
     update = () => {
-      const result = resultOf();
-      if (numberInput) {
-        numberInput.disabled = !!result;
-        if (result) numberInput.value = german(result.prediction, 6);
-      }
-      if (placeRow) placeRow.setAttribute("aria-disabled", String(!!result));
-      drawChoice();
-      lockButton.disabled = !!result || Number.isNaN(predicted);
+      const result = resultOf(), predicted = predictor.predicted(), unreadable = predictor.unreadable();
+      predictor.show(result);
+      lockButton.disabled = !!result || !predicted;
       lockButton.textContent = result ? "Vorhersage festgelegt" : "Vorhersage festlegen";
-      hint.textContent = result ? "" : !Number.isNaN(predicted) ? "Noch kannst du sie ändern; festgelegt bleibt sie."
-        : numberInput && numberInput.value.trim() ? "Bitte eine Zahl eingeben, zum Beispiel 12 oder 12,5."
-        : "Die Szene steht, bis du deine Vorhersage festlegst.";
+      hint.textContent = result ? "" : predicted ? "Noch kannst du sie ändern; festgelegt bleibt sie."
+        : unreadable || "Die Szene steht, bis du deine Vorhersage festlegst.";
       after.hidden = !result;
       compare.textContent = "";
       const observed = !!result && result.observed !== null;
@@ -355,20 +251,9 @@
       } else if (result && observed) {
         element("p", {textContent: "Deine Vorhersage: " + result.predictionText + "."}, compare);
         element("p", {textContent: "Beobachtet in Bild " + result.frame + ": " + result.observedText + "."}, compare);
-        const apart = Math.abs(result.prediction - /** @type {number} */ (result.observed));
-        element("p", {className: result.right ? "task-right" : "task-wrong", textContent: (result.right ? "Richtig" : "Daneben") +
-          (predict.kind === "zahl" ? ": erlaubt sind " + german(predict.tolerance, 1) + " " + predict.unit + " mehr oder weniger."
-                                   : ": " + german(apart, 0) + " Pixel auseinander, erlaubt sind " + german(predict.tolerance, 1) + ".")},
-                compare);
-        if (predict.kind === "ort" && seen) {
-          const canvas = element("canvas", {}, compare);
-          canvas.setAttribute("aria-hidden", "true");  // the lines above say it
-          drawRow(canvas, seen.band, seen.frame,
-                  [[result.prediction, MARKS.predicted], [/** @type {number} */ (result.observed), MARKS.observed]]);
-          const legend = element("p", {className: "task-legend"}, compare);
-          element("span", {textContent: "gestrichelt: deine Vorhersage"}, legend).style.color = MARKS.predicted;
-          element("span", {textContent: "durchgezogen: beobachtet"}, legend).style.color = MARKS.observed;
-        }
+        element("p", {className: result.right ? "task-right" : "task-wrong",
+                      textContent: (result.right ? "Richtig" : "Daneben") + predictor.verdict(result)}, compare);
+        predictor.compare(compare, result, seen);
       }
       explainBox.hidden = !observed;
       if (result && own.value !== result.own) own.value = result.own;
@@ -385,17 +270,18 @@
   Module.page.on("webOnWait", () => {
     const result = current ? record.results[keyOf()] : null;
     if (!result || readInRun === keptFrames.renewed()) return;
-    const task = openTask(), start = startOf(task.scene);
+    const task = openTask(), start = startOf(task);
     if (Module._stepFrameNewest(0) < task.until) return;
     for (let n = start; n <= task.until; n++) if (!keptFrames.at(n)) return;
     readInRun = keptFrames.renewed();
     const answer = task.answer({start, until: task.until, at: n => /** @type {KeptFrame} */ (keptFrames.at(n))});
     const frame = /** @type {KeptFrame} */ (keptFrames.at(answer.frame));
     if (result.observed === null) {
-      const judged = !Number.isNaN(answer.value);
+      const judged = !Number.isNaN(answer.value), apart = judged ? predictions.apart(result, answer) : 0;
       Object.assign(result, {observed: judged ? answer.value : 0, frame: answer.frame, explanation: answer.explanation, judged,
-                             observedText: judged ? valueText(task, answer.value, frame) : "ohne Lösung",
-                             right: judged && Math.abs(result.prediction - answer.value) <= task.predict.tolerance + 1e-9});
+                             observedText: judged ? predictions.answerText(task, answer, frame, start) : "ohne Lösung",
+                             apart, right: judged && apart <= task.predict.tolerance + 1e-9});
+      if (answer.curve) result.seenCurve = answer.curve;
       store();
     }
     seen = {band: /** @type {ImageData} */ (keptFrames.band(result.frame)), frame};
@@ -414,6 +300,7 @@
       return "";
     }
     current = number;
+    if (task.from) Module.stepping.show(task.from);  // back from the frame its strips show
     if (!record.results[number]) Module.stepping.hold(HELD);
     if (task.hearing && !Module.hearing.on()) Module.hearing.choose(true, false);
     showTask();
@@ -427,12 +314,12 @@
     const question = UTF8ToString(Module._linkOwnText(0));
     if (!question) return "";
     const place = Module._linkOwnNumber(0) === 1, answer = Module._linkOwnNumber(1), tolerance = Module._linkOwnNumber(2);
-    const scene = UTF8ToString(Module._linkScene()), explanation = UTF8ToString(Module._linkOwnText(2)), start = startOf(scene);
+    const scene = UTF8ToString(Module._linkScene()), explanation = UTF8ToString(Module._linkOwnText(2)), start = Module._linkStandAt();
     const until = Math.max(Module._linkOwnNumber(3) || start + OWN_WATCH_FRAMES, start);
     const spacing = /** @type {KeptFrame} */ (keptFrames.at(start)).spacing;
     own = {title: OWN_TITLE, grades: "", scene, question, until, observe: "Beobachte den Ablauf bis Bild " + until + ".",
            predict: place ? {kind: "ort", tolerance: Math.max(tolerance, PLACE_LEAST) * spacing}
-                          : {kind: "zahl", unit: UTF8ToString(Module._linkOwnText(1)), tolerance, digits: OWN_DIGITS},
+                          : {kind: "zahl", unit: UTF8ToString(Module._linkOwnText(1)), tolerance, digits: Module._linkTaskDecimals()},
            answer: frames => ({value: place && !Number.isNaN(answer) ? keptFrames.restPlace(frames.at(until), answer) : answer,
                                frame: until, explanation})};
     current = OWN_TASK;

@@ -151,6 +151,31 @@ TEST(Stepping, AStepForwardFromTheNewestFrameRunsOneFrameWithoutInput) {
     EXPECT_EQ(p.stepping.kept.newest, 24);
 }
 
+// A task's choices: a kept frame's picture with other displacements is the program's own drawing
+// of them on that frame's pages, and nothing else changes.
+TEST(Stepping, AKeptFramesPictureIsDrawnWithTheDisplacementsGiven) {
+    SteppedProgram p;
+    wallSinePictures(p, 60);
+    const FrameState& later = *keptFrame(p.stepping.kept, 30);
+    ASSERT_EQ(keptFrame(p.stepping.kept, 29)->background, later.background);
+    ASSERT_EQ(keptFrame(p.stepping.kept, 29)->base, later.base);
+    EXPECT_EQ(keptPicture(p.program, p.stepping, 29, later.chain.displacement), keptPicture(p.program, p.stepping, 30));
+    std::vector<double> moved(later.chain.displacement, later.chain.displacement + later.chain.lastIndex + 1);
+    moved[MARKED_PARTICLE] += 10;
+    const std::vector<Rgb32> drawn = keptPicture(p.program, p.stepping, 30, moved.data());
+    const std::vector<Rgb32> own = keptPicture(p.program, p.stepping, 30);
+    ASSERT_EQ(drawn.size(), own.size());
+    // The ball's sprite starts at its x, and is as wide as the ball with its shading.
+    const double was = later.chain.screenX[MARKED_PARTICLE], near = 4 + 2 * PARTICLE_RADIUS;
+    for (std::size_t k = 0; k < own.size(); ++k) {
+        const double x = double(k % SCREEN_WIDTH);
+        if (drawn[k] != own[k]) {
+            EXPECT_TRUE(x >= was - 4 && x <= was + 10 + near) << "a pixel changed at x " << x << ", far from the particle moved";
+        }
+    }
+    EXPECT_NE(drawn, own) << "the particle moved is drawn where it was";
+}
+
 TEST(Stepping, AKeptFramesPictureIsDrawnAsideAsSteppingShowsIt) {
     SteppedProgram p;
     wallSinePictures(p, 60);

@@ -57,7 +57,7 @@ class Browser(BrowserBase):
         self.other_tab = None  # the tab in front of the page while it is hidden
         self.address = page["webSocketDebuggerUrl"]
         self.commands = Commands(self.address)
-        self.touching = False
+        self.touching = self.pressing = False
         self.send("Page.enable")
         self.send("Runtime.enable")
         self.viewport(width, height)
@@ -73,7 +73,7 @@ class Browser(BrowserBase):
     def afresh(self, width, height):
         super().afresh(width, height)
         self.commands.events.clear()
-        self.touching = False
+        self.touching = self.pressing = False
 
     def peek(self, expression):
         """Over a connection of its own: the DevTools protocol takes several at once."""
@@ -143,8 +143,10 @@ class Browser(BrowserBase):
 
     def pointer(self, action, x, y, kind="mouse"):
         if kind in ("mouse", "pen"):
-            kind_of = {"move": ("mouseMoved", 0, "none"), "down": ("mousePressed", 1, "left"),
-                       "up": ("mouseReleased", 0, "left")}[action]
+            # A move while the button is down drags: it says the button is pressed.
+            kind_of = {"move": ("mouseMoved", 1, "left") if self.pressing else ("mouseMoved", 0, "none"),
+                       "down": ("mousePressed", 1, "left"), "up": ("mouseReleased", 0, "left")}[action]
+            self.pressing = action == "down" or (self.pressing and action == "move")
             self.send("Input.dispatchMouseEvent", type=kind_of[0], x=x, y=y, buttons=kind_of[1], button=kind_of[2],
                       clickCount=1, pointerType=kind)
         elif action != "move" or self.touching:  # a finger moves only while it touches

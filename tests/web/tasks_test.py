@@ -1,9 +1,9 @@
-""""Aufgaben": each prepared task's answer against the headless program's frames; a number and a
-place predicted by real input (mouse, keys, a finger in Chromium's phone emulation), the time held
-at the task's first frame until the prediction is locked, the lock kept when the task's link opens
-again, the comparison over the program's own pictures, a task's link with parts it cannot apply
-named, a teacher's own task written as a link, opened and answered, and the results printed on one
-A4 page."""
+""""Aufgaben": each prepared task's answer against the headless program's frames; a number, a
+place, a strip and a curve predicted by real input (mouse, pen, keys, a finger in Chromium's phone
+emulation), the time held at the task's first frame until the prediction is locked, the lock kept
+when the task's link opens again, the comparison over the program's own pictures, a task's link
+with parts it cannot apply named, a teacher's own task written as a link, opened and answered, and
+the results printed on one A4 page."""
 
 import base64
 import json
@@ -15,9 +15,9 @@ import tempfile
 from PIL import Image
 
 import suite
-from program_page import Page, element_rect
+from program_page import AFTER_A_FRAME, Page, element_rect
 from suite import FRAME_NUMBER, link_by_hand, only_in, open_link, test
-from teaching_tools_test import headless_frames
+from teaching_tools_test import close, headless_frames
 
 STORE = "schallausbreitung-aufgaben"
 RESULTS = "JSON.parse(sessionStorage.getItem('%s') || '{}').results || {}" % STORE
@@ -26,13 +26,12 @@ MOVES = 0.5  # pixels: a particle this far from rest has moved
 
 
 def task(page, number):
-    """Task `number` as the page has it: its scene and the frame the answer needs."""
-    return page.browser.evaluate("(t => ({scene: t.scene, until: t.until, kind: t.predict.kind, "
-                                 "tolerance: t.predict.tolerance}))(Module.taskList[%d])" % (number - 1))
-
-
-def start_of(scene):
-    return int(scene.split("bild=")[1].split("&")[0])
+    """Task `number` as the page has it: its scene, its first frame and the frame the answer needs."""
+    described = page.browser.evaluate("(t => ({scene: t.scene, from: t.from || 0, until: t.until, kind: t.predict.kind, "
+                                      "tolerance: t.predict.tolerance, range: t.predict.range || 0}))"
+                                      "(Module.taskList[%d])" % (number - 1))
+    described["start"] = described["from"] or int(described["scene"].split("bild=")[1].split("&")[0])
+    return described
 
 
 def open_task(page, number, keep=False):
@@ -43,7 +42,7 @@ def open_task(page, number, keep=False):
     described = task(page, number)
     open_link(page, suite.PROGRAM + "#%s&aufgabe=%d" % (described["scene"], number))
     page.browser.wait_for("Module.tasks && Module.tasks.current() === %d && !%s.hidden && %s === %d" % (
-        number, PANEL, FRAME_NUMBER, start_of(described["scene"])), what="task %d at its first frame" % number)
+        number, PANEL, FRAME_NUMBER, described["start"]), what="task %d at its first frame" % number)
     return described
 
 
@@ -72,9 +71,55 @@ def type_number(page, text):
     page.browser.wait_for("document.getElementById('task-number').value === %r" % text, what="%r typed" % text)
 
 
+def choose_strip(page, k, kind="mouse"):
+    """A click (or a tap) on strip k's label, in its middle."""
+    label = "document.getElementById('task-strip-%d').parentElement" % k
+    page.browser.evaluate(label + ".scrollIntoView({block: 'nearest'})")
+    left, top, width, height = page.browser.evaluate(element_rect(label))
+    if kind == "touch":
+        page.browser.tap(left + width / 2, top + height / 2, kind)
+    else:
+        page.browser.hold_click(left + width / 2, top + height / 2, kind=kind)
+    page.browser.wait_for("document.getElementById('task-strip-%d').checked" % k, what="strip %d chosen" % k)
+
+
+# Where the sketch's graph puts frame n and displacement v, in the page's points: the page's own
+# axes for the canvas's size, on a canvas of their own.
+GRAPH_POINT = """((canvas, range, start, until, n, v) => {
+  const c = document.createElement("canvas").getContext("2d"), r = canvas.getBoundingClientRect();
+  const plot = Module.plot.axes(c, {width: Math.max(canvas.clientWidth, 100), height: canvas.clientHeight,
+                                    ratio: window.devicePixelRatio || 1},
+    {min: start, max: until, title: ["Bild"]},
+    {min: -range, max: range, title: ["Auslenkung in Pixel (+: nach rechts)", "Auslenkung in Pixel"]}, []);
+  return [r.left + plot.px(n), r.top + plot.py(v)];
+})(document.getElementById('task-curve'), %d, %d, %d, %s, %s)"""
+
+
+def sketch(page, described, points, kind="mouse"):
+    """Draws a stroke through `points` (frame, displacement) on the sketch's graph, pressed all the way."""
+    page.browser.evaluate("document.getElementById('task-curve').scrollIntoView({block: 'nearest'})")
+    page.browser.evaluate(AFTER_A_FRAME, await_promise=True)
+    at = [page.browser.evaluate(GRAPH_POINT % (described["range"], described["start"], described["until"], n, v))
+          for n, v in points]
+    page.browser.pointer("move", at[0][0], at[0][1], kind)
+    page.browser.pointer("down", at[0][0], at[0][1], kind)
+    for x, y in at[1:]:
+        page.browser.pointer("move", x, y, kind)
+    page.browser.pointer("up", at[-1][0], at[-1][1], kind)
+    page.browser.wait_for("!document.getElementById('task-lock').disabled", what="a curve drawn")
+
+
+# A stroke as a pupil who knows draws it: at rest, out to the right and back (frame, pixels).
+OUT_AND_BACK = [(10, 0), (11, 2), (16, 30), (24, 12), (31, 0), (40, 0)]
+
+
 def predict_something(page, described):
     if described["kind"] == "zahl":
         type_number(page, "7")
+    elif described["kind"] == "streifen":
+        choose_strip(page, 0)
+    elif described["kind"] == "kurve":
+        sketch(page, described, OUT_AND_BACK)
     else:
         page.browser.hold_click(*row_point(page, 320))
         page.browser.wait_for("document.getElementById('task-place').hasAttribute('aria-valuenow')", what="a place chosen")
@@ -106,18 +151,26 @@ def pair_most(row, spacing, sign):
 
 
 def expected_answer(number, frames, start, values):
-    """The answer of task `number` from the headless frames, and the physics it must show."""
+    """The answer of task `number` from the headless frames, and the physics it must show: the
+    value, and a curve's task's curve (else None)."""
     last = len(frames[start]) - 1
     marked = values["marked"]
 
     def place(n, i):
         return rest(values, i) + frames[n][i]
+    if number == 1:  # the marked particle swings in place: out to the right and back to rest
+        curve = [frames[n][marked] for n in range(start, 41)]
+        assert max(curve) > 20 and abs(curve[-1]) < 1, "task 1: the marked particle does not swing out and back"
+        return curve[-1], curve
+    if number == 12:  # the pull comes back from the wall the other way up: to the right; the right strip is the frame's own
+        assert min(frames[39]) > -1 and max(frames[39]) > 20, "task 12: the displacement in frame 39 is not to the right"
+        return 1, None
     if number in (2, 3, 6):  # the push, one particle per frame, whatever its direction and the speed
         value = arrival(frames, start, last - 1) - start
         assert value == last, "task %d: %d frames to the particle before the wall, for %d particles" % (number, value, last)
-    elif number in (1, 5):  # the marked particle at rest again: it swings in place; the membrane lets the push pass
-        value = place(40 if number == 1 else 39, marked)
-        assert abs(value - rest(values, marked)) < 1, "task %d: the marked particle is not back at rest" % number
+    elif number == 5:  # the membrane lets the push pass: the marked particle at rest again
+        value = place(39, marked)
+        assert abs(value - rest(values, marked)) < 1, "task 5: the marked particle is not back at rest"
     elif number == 4:  # from the wall the displacement comes back the other way up
         value = place(39, marked)
         assert value - rest(values, marked) < -20, "task 4: the marked particle is not displaced to the left"
@@ -135,7 +188,7 @@ def expected_answer(number, frames, start, values):
     elif number == 11:  # the wall does not move: an ear behind it hears nothing
         value = max(abs(frames[n][last]) for n in range(start, 51))
         assert value == 0, "task 11: the particle at the wall moved %.3f pixels" % value
-    return value
+    return value, None
 
 
 @test
@@ -147,7 +200,7 @@ def each_prepared_task_answers_what_the_headless_program_computes():
         assert 8 <= count <= 12, "%d prepared tasks" % count
         for number in range(1, count + 1):
             described = open_task(page, number)
-            start = start_of(described["scene"])
+            start = described["start"]
             values = page.browser.evaluate("(f => ({originX: f.originX, spacing: f.spacing, marked: f.marked, "
                                            "centre: Module._pageBallCentre()}))(Module.keptFrames.at(%d))" % start)
             notes = page.browser.evaluate("document.getElementById('link-note').textContent")
@@ -155,10 +208,16 @@ def each_prepared_task_answers_what_the_headless_program_computes():
             predict_something(page, described)
             got = lock_and_watch(page, number)
             frames = headless_frames(described["scene"], described["until"])
-            wanted = expected_answer(number, frames, start, values)
+            wanted, curve = expected_answer(number, frames, start, values)
             assert abs(got["observed"] - wanted) < 1e-6, "task %d: the page says %r, the headless program %r" % (
                 number, got["observed"], wanted)
-            assert got["right"] == (abs(got["prediction"] - wanted) <= described["tolerance"] + 1e-9), (number, got)
+            if curve:
+                close(got["seenCurve"], curve, 1e-9, "task %d's curve" % number)
+                apart = sum(abs(a - b) for a, b in zip(got["curve"], curve)) / len(curve)
+            else:
+                apart = abs(got["prediction"] - wanted)
+            assert abs(got["apart"] - apart) < 1e-9, (number, got, apart)
+            assert got["right"] == (apart <= described["tolerance"] + 1e-9), (number, got)
             assert got["explanation"], "task %d has no explanation" % number
         page.browser.evaluate("sessionStorage.clear()")
 
@@ -270,11 +329,101 @@ def a_place_is_predicted_by_mouse_and_keys_and_compared_over_the_programs_pictur
         page.browser.evaluate("sessionStorage.clear()")
 
 
+STRIP_BAND = "document.querySelector('#task-strip-%d + span + canvas')"
+SCREEN_READERS = "document.querySelector('#task-strip-%d ~ .for-screen-readers').textContent"
+
+
+@test
+def a_strip_is_chosen_by_mouse_and_keys_and_the_right_one_is_the_programs_frame():
+    with suite.program() as page:
+        page.browser.wait_for("Module._stepFrameNewest(0) >= 1", what="the program")
+        described = open_task(page, 12)
+        assert page.browser.evaluate(HELD), "time is not held while the pupil predicts"
+        strips = [band(page, STRIP_BAND % k, 0) for k in range(3)]
+        assert len({strip.tobytes() for strip in strips}) == 3, "two strips are the same"
+        # Said to screen readers: what each strip shows.
+        said = [page.browser.evaluate(SCREEN_READERS % k) for k in range(3)]
+        assert "nach links" in said[0] and "nach rechts" in said[1] and "alle Teilchen in Ruhe" in said[2], said
+        choose_strip(page, 2)
+        # The keys of a group of choices: up goes to the one before, and none reaches the program.
+        page.browser.key("ArrowUp")
+        page.browser.wait_for("document.getElementById('task-strip-1').checked", what="strip B chosen by a key")
+        assert "task-chosen" in page.browser.evaluate("document.getElementById('task-strip-1').parentElement.className")
+        assert page.browser.evaluate("[%s, Module._stepFrameNewest(0)]" % FRAME_NUMBER) == [20, 39] and \
+            page.browser.evaluate(HELD), "the picture ran on while the pupil chose"
+        got = lock_and_watch(page, 12)
+        assert got["prediction"] == 1 and got["observed"] == 1 and got["right"] and got["frame"] == 39, got
+        assert page.browser.evaluate("[0, 1, 2].every(k => document.getElementById('task-strip-' + k).disabled)"), \
+            "the choice can still be changed"
+        page.browser.wait_for("document.getElementById('task-compare').textContent.includes('Richtig')", what="Richtig")
+        assert "Streifen B ist das Bild 39 des Ablaufs" in text_of(page, "task-compare"), text_of(page, "task-compare")
+        # The right strip, and the one observed, are the program's own picture of frame 39.
+        page.click_element("freeze")
+        page.browser.evaluate("(t => { t.value = 39; t.dispatchEvent(new Event('input')); return true; })"
+                              "(document.getElementById('timeline'))")
+        page.browser.wait_for("%s === 39 && !Module.webPicturePending()" % FRAME_NUMBER, what="frame 39")
+        shown = band(page, "Module.webCanvas", "Module._pageBandTop()").tobytes()
+        assert strips[1].tobytes() == shown, "the right strip is not the program's picture of frame 39"
+        compared = [band(page, "document.querySelectorAll('#task-compare canvas')[%d]" % k, 0).tobytes() for k in (0, 1)]
+        assert compared == [shown, shown], "the comparison's strips are not the choice and the program's frame"
+        assert link_by_hand(page).endswith("#" + described["scene"] + "&aufgabe=12")
+        page.browser.evaluate("sessionStorage.clear()")
+
+
+CURVE_TEXT = "document.getElementById('task-curve').getAttribute('aria-valuetext')"
+
+
+@test
+def a_curve_is_sketched_by_mouse_or_pen_and_keys_and_compared_with_what_happened():
+    with suite.program() as page:
+        page.browser.wait_for("Module._stepFrameNewest(0) >= 1", what="the program")
+        described = open_task(page, 1)
+        assert page.browser.evaluate("document.getElementById('task-lock').disabled"), "a lock without a curve"
+        # Chromium and WebKitGTK give a pen; Firefox's driver has none.
+        sketch(page, described, OUT_AND_BACK, kind="mouse" if suite.ENGINE == "firefox" else "pen")
+        # The keys: left and right go from frame to frame, up and down change the displacement.
+        page.browser.key("Home")
+        page.browser.wait_for("%s.startsWith('Bild 10:')" % CURVE_TEXT, what="the cursor at frame 10")
+        for _ in range(6):
+            page.browser.key("ArrowRight")
+        page.browser.wait_for("%s.startsWith('Bild 16:')" % CURVE_TEXT, what="the cursor at frame 16")
+        before = float(page.browser.evaluate("document.getElementById('task-curve').getAttribute('aria-valuenow')"))
+        assert abs(before - 30) <= 2, "the stroke put %r pixels at frame 16" % before
+        page.browser.key("PageDown")
+        page.browser.wait_for("Number(document.getElementById('task-curve').getAttribute('aria-valuenow')) === %r"
+                              % (round(before - 5, 1)), what="5 pixels less at frame 16")
+        assert page.browser.evaluate(HELD) and page.browser.evaluate("Module._stepFrameNewest(0)") == 10, \
+            "the picture ran on while the pupil sketched"
+        got = lock_and_watch(page, 1)
+        curve = got["curve"]
+        assert len(curve) == 31 and abs(curve[6] - (before - 5)) < 1e-9 and abs(curve[-1]) <= 2 and abs(curve[21]) <= 2, curve
+        assert got["right"] and got["apart"] < 6, got
+        page.browser.wait_for("document.getElementById('task-compare').textContent.includes('Richtig: im Mittel')",
+                              what="Richtig")
+        assert page.browser.evaluate("document.querySelectorAll('#task-compare canvas').length") == 1
+        # Locked: a stroke changes nothing.
+        sketch_after = [(10, -30), (40, -30)]
+        page.browser.evaluate("document.getElementById('task-curve').scrollIntoView({block: 'nearest'})")
+        points = [page.browser.evaluate(GRAPH_POINT % (described["range"], 10, 40, n, v)) for n, v in sketch_after]
+        page.browser.pointer("move", *points[0])
+        page.browser.pointer("down", *points[0])
+        page.browser.pointer("move", *points[1])
+        page.browser.pointer("up", *points[1])
+        page.browser.evaluate(AFTER_A_FRAME, await_promise=True)
+        assert result(page, 1)["curve"] == curve, "the locked curve changed"
+        page.browser.evaluate("sessionStorage.clear()")
+
+
 @test
 @only_in("chromium", why="only Chromium's driver emulates a phone's touch screen")
-def a_finger_points_at_a_place_on_a_phone():
+def a_finger_points_at_a_place_chooses_a_strip_and_sketches_a_curve_on_a_phone():
     with Page(suite.PROGRAM, suite.ENGINE, width=390, height=844, scale=3, touch_screen=True) as page:
         page.browser.wait_for("Module._stepFrameNewest(0) >= 1", what="the program")
+        open_task(page, 12)
+        choose_strip(page, 2, kind="touch")
+        described = open_task(page, 1)
+        sketch(page, described, OUT_AND_BACK, kind="touch")
+        page.browser.wait_for("%s.startsWith('Bild 40:')" % CURVE_TEXT, what="the curve drawn to frame 40")
         open_task(page, 9)
         page.browser.evaluate("document.getElementById('task-place').scrollIntoView({block: 'nearest'})")
         page.browser.tap(*row_point(page, 450), kind="touch")
@@ -374,9 +523,8 @@ def the_results_print_on_one_a4_page_with_name_class_and_date():
         open_task(page, 2)
         type_number(page, "25")
         lock_and_watch(page, 2)
-        open_task(page, 1, keep=True)
-        page.browser.hold_click(*row_point(page, 600))
-        page.browser.wait_for("document.getElementById('task-place').hasAttribute('aria-valuenow')", what="a place chosen")
+        described = open_task(page, 1, keep=True)
+        sketch(page, described, [(10, 0), (20, 25), (40, 25)])  # the particle carried along
         page.click_element("task-lock")
         page.click_element("freeze")  # before the run comes to the frame the answer needs
         page.browser.wait_for("!!(%s)[1] && Module.stepping.frozen()" % RESULTS, what="task 1 locked, time standing")
@@ -400,7 +548,8 @@ def the_results_print_on_one_a4_page_with_name_class_and_date():
         text = " ".join(subprocess.run(["pdftotext", "-raw", path, "-"], check=True, capture_output=True,
                                        text=True).stdout.split())
         for part in ("Name: Mia", "Klasse: 8b", "Datum: " + date, "2. Wie schnell ist der Stoß?", "25 Bilder", "20 Bilder",
-                     "daneben", "1. Wandert das Teilchen mit?", "noch nicht beobachtet", "nirgendwohin"):
+                     "daneben", "1. Wandert das Teilchen mit?", "eine Kurve: am weitesten in Bild", "noch nicht beobachtet",
+                     "nirgendwohin"):
             assert part in text, "%r not on the printed results: %s" % (part, text[:400])
         for part in ("Drucken", "Schließen", "Link kopieren", "Aufgaben:"):
             assert part not in text.replace("Teilchenmodell: Aufgaben", ""), "%r of the page's controls printed" % part
