@@ -92,9 +92,10 @@
     panel.style.setProperty("--text", text + "px");
     const innerWidth = width - 2 * PANEL.padding;
     // The row of buttons as high as it is once the graphs fit: without the scroll bar that graphs
-    // of a larger place give the panel until they are sized anew, which would wrap the row.
+    // of a larger place give the panel until they are sized anew, which would wrap the row; to the
+    // fraction of a pixel (offsetHeight rounds it, maybe down, and the graphs then do not fit).
     panel.style.overflow = "hidden";
-    const savesHeight = saves.offsetHeight;
+    const savesHeight = saves.getBoundingClientRect().height;
     panel.style.overflow = "";
     const innerHeight = height - 2 * PANEL.padding - savesHeight - PANEL.graphGap;
     let best = null;

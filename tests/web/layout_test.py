@@ -1,7 +1,8 @@
 """The page's layout on every screen of a lesson with every combination of its tools: every control
 of the toolbar on the screen (or in the menu "Mehr", which then is), every picture wholly on the
 screen and at the largest whole scale its part allows (or filling an upright phone's width), the
-pictures, the panels (Aufgaben, Diagramme), the large keys and the toolbar never over each other, and a click
+pictures, the panels (Aufgaben, Diagramme), the large keys and the toolbar never over each other, nothing in a
+panel of its least width or more wider than the panel, and a click
 on each picture's "Wand" reaching that picture alone. One browser per engine and screen scale: a
 case is the screen set and the page opened afresh by its link."""
 
@@ -31,6 +32,10 @@ COMBINATIONS = [("nothing open", "", [], None), ("Vergleich", "vergleich=membran
                 ("a task, Vergleich and Diagramme", "ende=wand&quelle=rechts&bild=20&aufgabe=4&vergleich=membran",
                  ["graphs-button"], None),
                 ("a task and the large keys", "ende=wand&quelle=rechts&bild=2&aufgabe=2&tasten=gross", [], None),
+                ("a strip task and Diagramme", "ende=wand&quelle=links&bild=39&aufgabe=12", ["graphs-button"], None),
+                ("a curve task, Vergleich and the large keys", "quelle=rechts&bild=10&aufgabe=1&vergleich=membran&tasten=gross",
+                 [], None),
+                ("a teacher's task form and Diagramme", "", ["tasks-button", "task-new", "graphs-button"], None),
                 ("the tasks' results", "", ["tasks-button", "task-results-button"], "task-results-dialog")]
 # The least width of each panel beside the pictures, and its least height below them; panels shown
 # together take the largest of each.
@@ -56,6 +61,7 @@ REGIONS = """(() => {
           toolbar: box(toolbar), keysInToolbar: toolbar.contains(keys),
           keys: shown(keys) ? [...keys.querySelectorAll('button')].map(box) : [], keysBox: shown(keys) ? box(keys) : null,
           panels: [byId('tasks'), byId('graphs')].filter(shown).map(e => [e.id].concat(box(e))),
+          panelsWider: [byId('tasks'), byId('graphs')].filter(shown).map(e => [e.id, e.scrollWidth - e.clientWidth]),
           pictures: Module.webCanvases.flatMap((c, n) => c ? [[n].concat(box(c))] : []),
           filling: shown(byId('turn-hint')),
           dialog: dialog ? [dialog.id].concat(box(dialog)) : null,
@@ -119,6 +125,10 @@ def layout_faults(layout, touch):
     regions = [("picture %d" % p[0], p[1:]) for p in layout["pictures"]]
     for panel in layout["panels"]:
         regions.append(("the panel %s" % panel[0], panel[1:]))
+    # (a panel narrower than its least width, where the screen has no more room, scrolls)
+    for (name, wider), panel in zip(layout["panelsWider"], layout["panels"]):
+        if wider > 0 and panel[3] - panel[1] >= PANEL_LEAST[name][0]:
+            faults.append("the panel %s holds something %d pixels wider than it" % (name, wider))
     if layout["keysBox"] and not layout["keysInToolbar"]:
         regions.append(("the large keys", layout["keysBox"]))
     regions.append(("the toolbar", layout["toolbar"]))
