@@ -17,6 +17,7 @@ from PIL import Image
 import suite
 from program_page import AFTER_A_FRAME, Page, element_rect
 from suite import FRAME_NUMBER, link_by_hand, only_in, open_link, test
+from stepping_and_links_test import scanned, served
 from teaching_tools_test import close, headless_frames
 
 STORE = "schallausbreitung-aufgaben"
@@ -513,6 +514,23 @@ def a_teacher_writes_a_task_into_a_link_that_a_pupil_opens_answers_and_passes_on
         assert text_of(page, "link-note") == "Zum Link: frage=Wo?: ohne bild= übergangen", text_of(page, "link-note")
         assert page.browser.evaluate("Module.tasks.current()") == 0
         page.browser.evaluate("sessionStorage.clear()")
+
+
+@test
+def a_teachers_task_passes_on_by_its_qr_code():
+    # Served as a school's web space serves it: a QR code needs an address another device can open.
+    with served(os.path.dirname(suite.PROGRAM[len("file://"):])) as server:
+        address = server + "/schallausbreitung.html" + OWN_LINK
+        with Page(address, suite.ENGINE, width=1920, height=1080) as page:
+            page.browser.wait_for("Module.tasks && Module.tasks.current() === -1", what="the teacher's task")
+            page.click_element("qr-button")
+            page.browser.wait_for("!document.getElementById('qr-dialog').hidden", what="the QR code")
+            link = scanned(page)
+            assert link == address, link
+        with Page(link, suite.ENGINE) as other:
+            other.browser.wait_for("Module.tasks && Module.tasks.current() === -1 && %s === 2" % FRAME_NUMBER,
+                                   what="the scanned task on another page")
+            assert text_of(other, "task-question") == OWN_QUESTION and text_of(other, "link-note") == ""
 
 
 @test
