@@ -46,7 +46,8 @@
   const KEY_STEP = 2;  // picture pixels a key moves the place by (Page keys: a particle's spacing)
   const LETTERS = "ABCD";
   const MOVES = 0.5;  // pixels from rest: a particle this far from its rest position has moved
-  const CURVE = {height: 190, keyStep: 1, pageStep: 5};  // the graph's CSS pixels; pixels of displacement a key moves by
+  // The graph: its height in CSS pixels, its words' size to the panel's, the pixels of displacement a key moves by.
+  const CURVE = {height: 190, text: 0.8, keyStep: 1, pageStep: 5};
 
   const STYLE = `
     #tasks .task-row { display: flex; align-items: center; min-height: var(--finger); touch-action: none; cursor: crosshair; }
@@ -301,10 +302,11 @@
   const drawCurves = (canvas, task, start, curves, cursor) => {
     const range = task.predict.kind === "kurve" ? task.predict.range : 1, ratio = window.devicePixelRatio || 1;
     const width = Math.max(canvas.clientWidth, 100), height = CURVE.height;
+    const text = Math.max(11, Math.round(CURVE.text * parseFloat(getComputedStyle(canvas).fontSize)));
     canvas.width = Math.round(width * ratio);
     canvas.height = Math.round(height * ratio);
     const c = /** @type {CanvasRenderingContext2D} */ (canvas.getContext("2d"));
-    const graph = Module.plot.axes(c, {width, height, ratio}, {min: start, max: task.until, title: ["Bild"]},
+    const graph = Module.plot.axes(c, {width, height, ratio, text}, {min: start, max: task.until, title: ["Bild"]},
                                    {min: -range, max: range, title: ["Auslenkung in Pixel (+: nach rechts)", "Auslenkung in Pixel"]},
                                    []);
     c.lineWidth = 3;

@@ -88,8 +88,9 @@ def choose_strip(page, k, kind="mouse"):
 # axes for the canvas's size, on a canvas of their own.
 GRAPH_POINT = """((canvas, range, start, until, n, v) => {
   const c = document.createElement("canvas").getContext("2d"), r = canvas.getBoundingClientRect();
+  const text = Math.max(11, Math.round(0.8 * parseFloat(getComputedStyle(canvas).fontSize)));
   const plot = Module.plot.axes(c, {width: Math.max(canvas.clientWidth, 100), height: canvas.clientHeight,
-                                    ratio: window.devicePixelRatio || 1},
+                                    ratio: window.devicePixelRatio || 1, text},
     {min: start, max: until, title: ["Bild"]},
     {min: -range, max: range, title: ["Auslenkung in Pixel (+: nach rechts)", "Auslenkung in Pixel"]}, []);
   return [r.left + plot.px(n), r.top + plot.py(v)];
