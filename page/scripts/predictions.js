@@ -131,7 +131,8 @@
         if (locked) input.value = german(locked.prediction, 6);
       },
       compare: () => {},
-      verdict: () => ": erlaubt sind " + german(task.predict.tolerance, 1) + " " + unit + " mehr oder weniger.",
+      verdict: result => ": erlaubt sind " + german((result.observed || 0) - task.predict.tolerance, 2) + " bis " +
+                          german((result.observed || 0) + task.predict.tolerance, 2) + (unit ? " " + unit : "") + ".",
     };
   };
 

@@ -247,6 +247,7 @@ def a_number_is_predicted_by_keys_locked_kept_when_the_task_opens_again_and_comp
         assert page.browser.evaluate("Module.keptFrames.at(Module._stepFrameNewest(0)).barrier") == "wand", \
             "a key typed in the field reached the program"
         page.browser.wait_for("document.getElementById('task-compare').textContent.includes('Richtig')", what="Richtig")
+        assert "Richtig: erlaubt sind 19 bis 21 Bilder." in text_of(page, "task-compare"), text_of(page, "task-compare")
         assert page.browser.evaluate("document.getElementById('task-number').disabled"), "the prediction can still be changed"
         assert page.browser.evaluate("document.getElementById('task-explanation').hidden"), "the explanation before it was asked for"
         page.click_element("task-own")
