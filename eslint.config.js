@@ -9,9 +9,9 @@ const js = fromPage("@eslint/js");
 const globals = fromPage("globals");
 
 module.exports = [
-  {files: ["page/scripts/*.js", "screen/web/*.js"], ...js.configs.recommended},
+  {files: ["page/words/*.js", "page/scripts/*.js", "screen/web/*.js"], ...js.configs.recommended},
   {
-    files: ["page/scripts/*.js", "screen/web/*.js"],
+    files: ["page/words/*.js", "page/scripts/*.js", "screen/web/*.js"],
     languageOptions: {
       ecmaVersion: 2022,
       sourceType: "script",

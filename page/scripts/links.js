@@ -43,8 +43,8 @@
     if (!navigator.clipboard || !window.isSecureContext) return showField();
     navigator.clipboard.writeText(url).then(() => {
       byHand.hidden = true;
-      copyButton.textContent = "Link kopiert";
-      setTimeout(() => { copyButton.textContent = "Link kopieren"; }, COPIED_SHOWN_MS);
+      copyButton.textContent = Module.page.say("link.copied");
+      setTimeout(() => { copyButton.textContent = Module.page.say("link.copy"); }, COPIED_SHOWN_MS);
     }, showField);
   });
 
@@ -57,7 +57,7 @@
     if (Module._linkLargeKeys() >= 0) Module.largeKeys.choose(Module._linkLargeKeys());
     if (Module._linkHearing()) Module.hearing.choose(true, false);
     const notes = [UTF8ToString(Module._linkNotes()), Module.tasks.open(Module._linkTask())].filter(Boolean).join("; ");
-    note.textContent = notes ? "Zum Link: " + notes : "";
+    note.textContent = notes ? Module.page.say("link.notes", {notes}) : "";
     note.title = note.textContent;
   };
   Module.page.on("webOnWait", () => {

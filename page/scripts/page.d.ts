@@ -5,6 +5,8 @@
 
 interface ProgramModule {
   page: SharedHelpers;
+  /** The tables of the page's words, by language (page/words/). */
+  wordTables: Record<string, WordTable>;
   /** The keys a button keeps from the program; those a control of the toolbar keeps. */
   pageButtonKeys: string[];
   pageToolbarKeys: string[];

@@ -1,7 +1,7 @@
 // What the page's scripts share, in one home (Module.page): listening to the program's events,
-// numbers as German text, making elements, the page's one style sheet and the least size of a
-// control for a finger. Runs first of the page's scripts, before the facility's, which make the
-// lists of events that are not made here yet.
+// the page's words, numbers as German text, making elements, the page's one style sheet and the
+// least size of a control for a finger. Runs first of the page's scripts after the tables of words
+// (page/words/), before the facility's, which make the lists of events that are not made here yet.
 
 /**
  * The properties a new element `tag` is given: its own, where it takes text also a number (the
@@ -16,14 +16,22 @@
  * @property {number} FINGER CSS pixels: the least size of a control for a finger.
  * @property {<E extends ProgramEvent>(event: E, hook: ProgramEvents[E][number]) => void} on Calls `hook` on each of
  *   the program's events `event`.
+ * @property {(key: string, values?: Record<string, string | number>) => string} say The page's word `key` in its
+ *   language, each {name} in it filled in from `values`.
  * @property {(value: number, digits: number) => string} german A number as German text, at most `digits` decimals.
  * @property {<K extends keyof HTMLElementTagNameMap>(tag: K, properties?: ElementProperties<K>, parent?: Node | null)
  *   => HTMLElementTagNameMap[K]} element A new element `tag` with the given properties, put last into `parent`.
  * @property {(rules: string) => void} addStyle Adds a tool's rules to the page's style sheet.
  */
 
+/**
+ * A language's table of the page's words (page/words/): its name in its own words, and its words by key.
+ * @typedef {{name: string, words: Record<string, string>}} WordTable
+ */
+
 (() => {
   "use strict";
+  const LANGUAGE = "de";  // the class's language, whatever the device is set to
   const FINGER = 44;  // CSS pixels: the least size of a control for a finger, as the platforms' guidelines ask
   document.documentElement.style.setProperty("--finger", FINGER + "px");
   const sheet = document.head.appendChild(document.createElement("style"));
@@ -34,6 +42,13 @@
     // "webOnEnd", "webOnPictureAdded", "webOnPlaced": screen/web/facility.d.ts says when each comes).
     on: (event, hook) => {
       /** @type {unknown[]} */ (Module[event] = Module[event] || []).push(hook);
+    },
+    // The page's words: one table for each language, German the source, each word by its key
+    // (every key in every table, and every one used: tools/check_words.js).
+    say: (key, values) => {
+      const words = Module.wordTables[LANGUAGE].words[key];
+      if (words === undefined) throw new Error("no words for " + key);
+      return values ? words.replace(/\{(\w+)\}/g, (whole, name) => name in values ? String(values[name]) : whole) : words;
     },
     // A number as German text: a decimal comma, at most `digits` decimals.
     german: (value, digits) => String(Number(value.toFixed(digits))).replace(".", ","),

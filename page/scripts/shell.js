@@ -1,6 +1,6 @@
-// The page's shell around the pictures (page.html): the keys the toolbar's controls work with, full
-// screen, the hint to turn a phone, and the end ("Programm beendet.", "Neu starten"). Runs before
-// the program starts, before the other tools.
+// The page's shell around the pictures (page.html): its words, the keys the toolbar's controls work
+// with, full screen, the hint to turn a phone, and the end ("Programm beendet.", "Neu starten").
+// Runs before the program starts, before the other tools.
 
 /**
  * Full screen by the prefixed names of older Safari, which has them where the standard ones are missing.
@@ -11,6 +11,16 @@
 
 (() => {
   "use strict";
+  // The elements of page.html name their words: data-say their text, data-say-title their title,
+  // data-say-label their name for screen readers.
+  const say = Module.page.say;
+  for (const element of document.querySelectorAll("[data-say]"))
+    element.textContent = say(/** @type {string} */ (/** @type {HTMLElement} */ (element).dataset.say));
+  for (const element of document.querySelectorAll("[data-say-title]"))
+    /** @type {HTMLElement} */ (element).title = say(/** @type {string} */ (/** @type {HTMLElement} */ (element).dataset.sayTitle));
+  for (const element of document.querySelectorAll("[data-say-label]"))
+    element.setAttribute("aria-label", say(/** @type {string} */ (/** @type {HTMLElement} */ (element).dataset.sayLabel)));
+
   const toolbar = /** @type {HTMLElement} */ (document.getElementById("toolbar")),
         turnHint = /** @type {HTMLElement} */ (document.getElementById("turn-hint"));
   Module.page.on("webOnPlaced", filling => {
@@ -66,7 +76,7 @@
     }
   };
   const labelFullScreenButton = () => {
-    fullScreenButton.textContent = fullScreen.element() ? "Vollbild beenden" : "Vollbild";
+    fullScreenButton.textContent = say(fullScreen.element() ? "fullscreen.leave" : "fullscreen");
   };
   labelFullScreenButton();
   for (const type of ["fullscreenchange", "webkitfullscreenchange"])

@@ -26,8 +26,7 @@
     #steps[hidden] { display: none; }
     #steps button { padding: 4px 8px; }
     #timeline { width: 160px; max-width: 100%; }`;
-  const FREEZE_TITLE = "Die Zeit anhalten und Bild für Bild durchgehen";
-  const GO_ON_TITLE = "Vom gezeigten Bild an weiterlaufen lassen";
+  const say = Module.page.say;
 
   Module.page.addStyle(STYLE);
   const toolbar = /** @type {HTMLElement} */ (document.getElementById("toolbar"));
@@ -35,14 +34,14 @@
   const freezeButton = /** @type {HTMLButtonElement} */ (document.getElementById("freeze"));
   const steps = /** @type {HTMLElement} */ (document.getElementById("steps"));
   const timeline = /** @type {HTMLInputElement} */ (document.getElementById("timeline"));
-  freezeButton.title = FREEZE_TITLE;
+  frameNumber.textContent = say("frame", {frame: 0});
 
   let frozen = false, frameNumberShownAt = 0;
   let heldBecause = "";  // why time is held at the frame shown (hold), "" while it is not
   const showFrameNumber = () => {
     frameNumberShownAt = performance.now();
     const shown = Module._stepFrameShown(0);
-    const text = "Bild " + shown;
+    const text = say("frame", {frame: shown});
     if (frameNumber.textContent !== text) frameNumber.textContent = text;
     if (!frozen) return;
     timeline.min = String(Module._stepFrameOldest(0));
@@ -54,8 +53,8 @@
   const standStill = now => {
     if (now === frozen || (heldBecause && !now)) return;
     frozen = now;
-    freezeButton.textContent = frozen ? "Weiter" : "Standbild";
-    freezeButton.title = frozen ? GO_ON_TITLE : FREEZE_TITLE;
+    freezeButton.textContent = say(frozen ? "go-on" : "freeze");
+    freezeButton.title = say(frozen ? "go-on.title" : "freeze.title");
     steps.hidden = !frozen;
     // Going on from a frame shown replaces the programs' runs: their wait in progress ends at once.
     let wentOn = false;
@@ -100,7 +99,7 @@
   const hold = why => {
     heldBecause = why;
     for (const control of leaving) /** @type {HTMLButtonElement | HTMLInputElement} */ (control).disabled = !!why;
-    freezeButton.title = why || (frozen ? GO_ON_TITLE : FREEZE_TITLE);
+    freezeButton.title = why || say(frozen ? "go-on.title" : "freeze.title");
   };
   Module.stepping = {standStill, frozen: () => frozen, hold, show: number => {
     standStill(true);
