@@ -1,8 +1,9 @@
 // Checks the tables of the page's words (page/words/, one file for each language, German the
 // source): every table has every key of the German one and no other, every word keeps the
-// German word's {names}, and every key is used by the page (page.html names its words by data-say,
-// data-say-title and data-say-label; the scripts by Module.page.say, each key written out in quotes
-// where it is chosen, so that this check finds it). Run by tools/lint_page.sh:
+// German word's {names}, and every key is used by the page (elements name their words by data-say,
+// data-say-title and data-say-label, in page.html or as the scripts write them; the scripts say
+// them by Module.page.say, each key written out in quotes where it is chosen, so that this check
+// finds it). Run by tools/lint_page.sh:
 // node tools/check_words.js
 "use strict";
 const fs = require("fs"), path = require("path"), vm = require("vm");
@@ -28,11 +29,10 @@ const scripts = path.join(root, "page", "scripts");
 const sources = [path.join(root, "page", "page.html")]
   .concat(fs.readdirSync(scripts).filter(name => name.endsWith(".js")).map(name => path.join(scripts, name)))
   .map(file => fs.readFileSync(file, "utf8")).join("\n");
-const html = fs.readFileSync(path.join(root, "page", "page.html"), "utf8");
 const written = new Set([...sources.matchAll(/"([^"\n]+)"/g)].map(match => match[1]));
 for (const key of Object.keys(german)) if (!written.has(key)) faults.push("the key " + key + " is used nowhere");
-for (const match of html.matchAll(/data-say(?:-title|-label)?="([^"]+)"/g))
-  if (!(match[1] in german)) faults.push("page.html uses " + match[1] + ", which has no German words");
+for (const match of sources.matchAll(/data-say(?:-title|-label)?="([^"]+)"/g))
+  if (!(match[1] in german)) faults.push("the page names " + match[1] + ", which has no German words");
 if (faults.length) {
   console.error(faults.join("\n"));
   process.exit(1);

@@ -92,8 +92,7 @@
   Module.page.on("webOnPictureAdded", (number, canvas) => {
     if (number === 0) return;
     canvas.id = "canvas-2";
-    canvas.setAttribute("aria-label", "Vergleich: Simulation der Schallausbreitung, Schallempfänger " +
-                        keptFrames.BARRIERS[select.value]);
+    canvas.setAttribute("aria-label", Module.page.say("comparison.picture", {end: keptFrames.BARRIERS[select.value]}));
     canvas.setAttribute("aria-describedby",  // both pictures in words (the first's, by the screen reader)
                         /** @type {string} */ (Module.webCanvas.getAttribute("aria-describedby")));
   });

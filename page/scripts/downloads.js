@@ -68,13 +68,13 @@
     // With a second picture ("Vergleich"), its run's columns follow the first's, by the same frames.
     const second = Module.comparison.second(), compared = second ? second.keptFrames : null;
     const runs = compared ? [keptFrames, compared] : [keptFrames];
-    const header = ["Bild"];
+    const say = Module.page.say, header = [say("csv.frame")];
     for (const run of runs) {
       const other = run === compared
-        ? "Vergleich (" + keptFrames.BARRIERS[/** @type {KeptFrame} */ (compared.at(newest)).barrier] + "): " : "";
+        ? say("csv.compared", {end: keptFrames.BARRIERS[/** @type {KeptFrame} */ (compared.at(newest)).barrier]}) : "";
       for (let i = 0; i <= lastIndex; i++)
-        header.push(other + "Teilchen " + i + (i === 0 ? " (Quelle)" : i === marked ? " (markiert)" :
-                                               i === Module.graphs.marks.second ? " (zweites Teilchen)" : "") + " in Pixel");
+        header.push(other + say(i === 0 ? "csv.source" : i === marked ? "csv.marked" : i === Module.graphs.marks.second
+                                  ? "csv.second" : "csv.particle", {i}));
     }
     const lines = [header.join(";")];
     for (const frame of frames) {

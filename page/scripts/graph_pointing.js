@@ -21,15 +21,15 @@
     #graphs canvas:focus-visible { outline: 3px solid #ffd24a; outline-offset: 1px; }
     #second-particle { width: 4em; font: inherit; }`;
   Module.page.addStyle(STYLE);
-  const HELP = "Zeigen: Wert ablesen. Klicken oder Eingabetaste: Punkt wählen; zwei Punkte zeigen ihren Abstand. " +
-               "Pfeiltasten: Zeiger bewegen, Escape: Punkte löschen.";
+  const say = Module.page.say;
 
   // -- The second particle: a field in the panel's row of downloads, and a tap in the
   // displacement graph.
   const saves = /** @type {HTMLDivElement} */ (document.querySelector("#graphs .saves"));  // panel.js's
   saves.insertAdjacentHTML("beforeend",
-    '<label title="Ein zweites Teilchen im Zeitverlauf zeigen (leer: keins)">Zweites Teilchen: ' +
+    '<label data-say-title="graphs.second.title"><span data-say="graphs.second"></span> ' +
     '<input id="second-particle" type="number" min="0" step="1" inputmode="numeric"></label>');
+  Module.page.sayIn(saves);
   const secondField = /** @type {HTMLInputElement} */ (document.getElementById("second-particle"));
   secondField.addEventListener("keydown", event => event.stopPropagation());  // typing a number is no key of the program's
   // A particle of the row the picture shows now (its end's row: the field's highest number follows
@@ -67,7 +67,7 @@
     graph.canvas.tabIndex = 0;
     graph.canvas.setAttribute("role", "img");
     graph.canvas.removeAttribute("aria-hidden");
-    graph.canvas.setAttribute("aria-label", graph.caption + ". " + HELP);
+    graph.canvas.setAttribute("aria-label", graph.caption + ". " + say("graphs.help"));
     graph.canvas.setAttribute("aria-describedby", readout.id);
   }
   // The readout on `graph` of `pointed` (a point of graphs.at, or null) and of the points picked on
@@ -77,9 +77,9 @@
   const readoutOf = (graph, pointed, x, spoken) => {
     const lines = [];
     if (pointed) lines.push(pointed.text);
-    if (marks.pointsOn === graph.name && marks.points.length === 1) lines.push("Punkt A: " + marks.points[0].text + ". Zweiten Punkt wählen.");
+    if (marks.pointsOn === graph.name && marks.points.length === 1) lines.push(say("graphs.point-a", {point: marks.points[0].text}));
     if (marks.pointsOn === graph.name && marks.points.length === 2)
-      lines.push("Von A nach B: " + graphs.between(graph, marks.points[0], marks.points[1]));
+      lines.push(say("graphs.a-to-b", {between: graphs.between(graph, marks.points[0], marks.points[1])}));
     const box = graph.plot.box, text = lines.join("\n"), onLeft = x === undefined || x > (box.left + box.right) / 2;
     return {text, onLeft, spoken, key: [text, onLeft, spoken].join("|")};
   };

@@ -230,11 +230,10 @@
   // -- What the page says: how it plays, or that it waits for a click.
   const showState = () => {
     let text = "";
-    if (wanted && (!context || context.state !== "running")) text = "Zum Hören einmal auf die Seite klicken oder eine Taste drücken";
-    else if (wanted) {
-      text = realPitch ? "echte Tonhöhe" : "Lautstärke folgt dem Teilchen";
-      if (Module.comparison.second()) text += "; links das erste Bild, rechts der Vergleich";
-    }
+    if (wanted && (!context || context.state !== "running")) text = Module.page.say("hearing.click");
+    else if (wanted)
+      text = Module.page.say(Module.comparison.second() ? (realPitch ? "hearing.pitch.two" : "hearing.loudness.two")
+                                                        : realPitch ? "hearing.pitch" : "hearing.loudness");
     if (state.textContent !== text) state.textContent = text;
   };
 
@@ -245,7 +244,7 @@
       const Context = window.AudioContext ||  // and older Safari's
                       /** @type {Window & {webkitAudioContext?: typeof AudioContext}} */ (window).webkitAudioContext;
       if (!Context) {
-        state.textContent = "Dieser Browser kann keinen Ton ausgeben.";
+        state.textContent = Module.page.say("hearing.none");
         return;
       }
       context = new Context();

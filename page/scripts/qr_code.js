@@ -19,21 +19,20 @@
     #qr-dialog button { font: inherit; padding: 6px 18px; color: #fff; background: #3a3a3a; border: 1px solid #777;
                         border-radius: 4px; }
     #qr-dialog :focus-visible { outline: 3px solid #ffd24a; outline-offset: 1px; }`;
-  const FROM_A_FILE = "Diese Seite ist als Datei geöffnet. Ein Link auf eine Datei lässt sich auf einem anderen Gerät " +
-    "nicht öffnen. Legen Sie die Datei auf die Lernplattform oder einen Webserver und öffnen Sie sie von dort: Dann " +
-    "zeigt „QR-Code“ einen Link, den die Geräte der Klasse öffnen können.";
 
   Module.page.addStyle(STYLE);
   document.body.insertAdjacentHTML("beforeend",
-    '<div id="qr-dialog" role="dialog" aria-modal="true" aria-label="QR-Code zum Gezeigten" hidden>' +
+    '<div id="qr-dialog" role="dialog" aria-modal="true" hidden>' +
     '<canvas id="qr-code" aria-hidden="true"></canvas><div id="qr-link"></div><p id="qr-file" hidden></p>' +
-    '<button id="qr-close" type="button">Schließen</button></div>');
+    '<button id="qr-close" type="button"></button></div>');
   const button = /** @type {HTMLButtonElement} */ (document.getElementById("qr-button")),
         dialog = /** @type {HTMLElement} */ (document.getElementById("qr-dialog"));
   const canvas = /** @type {HTMLCanvasElement} */ (document.getElementById("qr-code")),
         linkText = /** @type {HTMLElement} */ (document.getElementById("qr-link"));
   const fileText = /** @type {HTMLElement} */ (document.getElementById("qr-file")),
         closeButton = /** @type {HTMLButtonElement} */ (document.getElementById("qr-close"));
+  dialog.setAttribute("aria-label", Module.page.say("qr.dialog"));
+  closeButton.textContent = Module.page.say("close");
 
   // Draws `text` as a QR code on the canvas, each module a whole number of device pixels.
   /** @param {string} text */
@@ -60,7 +59,7 @@
     const fromFile = location.protocol === "file:";
     canvas.hidden = linkText.hidden = fromFile;
     fileText.hidden = !fromFile;
-    if (fromFile) fileText.textContent = FROM_A_FILE;
+    if (fromFile) fileText.textContent = Module.page.say("qr.file");
     else {
       drawCode(url);
       linkText.textContent = url;

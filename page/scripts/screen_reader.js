@@ -18,7 +18,7 @@
   const SAY_EVERY_MS = 2000;      // changes are told at most this often
   const AT_REST = 0.05;           // a displacement below this many pixels counts as rest
   const REACHED = 0.5;            // the wave has reached a particle that moved this many pixels
-  const keptFrames = Module.keptFrames;
+  const keptFrames = Module.keptFrames, words = Module.page.say;  // (say, below, is what is told at once)
 
   const STYLE = `
     .for-screen-readers { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0);
@@ -38,7 +38,7 @@
   /** @type {WatchedRun} */
   const firstRun = {frames: keptFrames, watched: null, renewed: -1, endReached: false, says: ""};
   /** @type {WatchedRun} */
-  const secondRun = {frames: null, watched: null, renewed: -1, endReached: false, says: "Im Vergleichsbild: "};
+  const secondRun = {frames: null, watched: null, renewed: -1, endReached: false, says: words("reader.second")};
   const watchSoon = () => {
     if (!watchTimer) watchTimer = setTimeout(watch, DESCRIBE_EVERY_MS);
   };
@@ -52,9 +52,8 @@
       if (secondRun.frames) followNewFrames(secondRun);
     }
     const frame = keptFrames.read(shown), other = secondRun.frames && secondRun.frames.read(shown);
-    const text = !frame ? "Die Simulation startet."
-      : other ? "Zwei Bilder im Gleichschritt. Erstes Bild: " + describe(frame) + " Zweites Bild, zum Vergleich: " + describe(other)
-      : describe(frame);
+    const text = !frame ? words("reader.starts")
+      : other ? words("reader.two", {first: describe(frame), second: describe(other)}) : describe(frame);
     if (description.textContent !== text) description.textContent = text;
   };
   // Tells when time comes to stand still or goes on, with the frame shown.
@@ -62,7 +61,7 @@
     if (Module.webTimeStandsStill() === standing) return;
     standing = !standing;
     const shown = Module._stepFrameShown(0);
-    say(standing ? "Standbild bei Bild " + shown + "." : "Die Zeit läuft weiter ab Bild " + shown + ".");
+    say(words(standing ? "reader.standing" : "reader.going-on", {frame: shown}));
   };
   /** @param {KeptFrame} frame */
   const describe = frame => {
@@ -70,14 +69,13 @@
     let largest = 1;
     for (let i = 1; i < last; i++) if (Math.abs(frame.u[i]) > Math.abs(frame.u[largest])) largest = i;
     /** @param {number} v */
-    const way = v => Module.page.german(Math.abs(v), 1) + " Pixel nach " + (v < 0 ? "links" : "rechts");
+    const way = v => words(v < 0 ? "reader.left" : "reader.right", {pixels: Module.page.german(Math.abs(v), 1)});
     const marked = frame.u[frame.marked];
-    return "Bild " + frame.number + ". Schallquelle links, die Teilchen 1 bis " + (last - 1) + " in einer Reihe, " +
-      "Schallempfänger rechts: " + keptFrames.BARRIERS[frame.barrier] + ". Anregung: " + keptFrames.DRIVES[frame.drive] + ". " +
-      frame.delayMs + " ms pro Bild. " +
-      (Math.abs(frame.u[largest]) < AT_REST ? "Alle Teilchen sind in Ruhe."
-        : "Am weitesten ausgelenkt ist Teilchen " + largest + ", " + way(frame.u[largest]) + ". Das markierte Teilchen " +
-          frame.marked + (Math.abs(marked) < AT_REST ? " ist in Ruhe." : " ist " + way(marked) + " ausgelenkt."));
+    return words("reader.frame", {frame: frame.number, last: last - 1, end: keptFrames.BARRIERS[frame.barrier],
+                                  drive: keptFrames.DRIVES[frame.drive], ms: frame.delayMs}) + " " +
+      (Math.abs(frame.u[largest]) < AT_REST ? words("reader.at-rest")
+        : words(Math.abs(marked) < AT_REST ? "reader.largest.marked-rests" : "reader.largest",
+                {particle: largest, way: way(frame.u[largest]), marked: frame.marked, markedWay: way(marked)}));
   };
   // Goes through the frames run since the last look, from the newest looked at, and tells what
   // changed; after a fresh start or going on from an earlier frame it starts at the newest.
@@ -105,17 +103,17 @@
   const tellChanges = (run, before, frame) => {
     if (frame.barrier !== before.barrier) {
       run.endReached = false;
-      say(run.says + "Schallempfänger: " + keptFrames.BARRIERS[frame.barrier] + ". Alle Teilchen sind in Ruhe.");
+      say(run.says + words("reader.end-chosen", {end: keptFrames.BARRIERS[frame.barrier]}));
     }
     if (frame.drive && (frame.drive !== before.drive || frame.clock < before.clock)) {
       run.endReached = false;
-      if (run === firstRun) say("Anregung gestartet: " + keptFrames.DRIVES[frame.drive] + ".");  // the same in both pictures: told once
+      // the same in both pictures: told once
+      if (run === firstRun) say(words("reader.drive", {drive: keptFrames.DRIVES[frame.drive]}));
     }
     if (!run.endReached && Math.abs(frame.u[frame.lastIndex - 1]) > REACHED) {
       run.endReached = true;
-      say(run.says + (frame.barrier === "wand" ? "Die Welle erreicht die Wand und wird zurückgeworfen."
-          : frame.barrier === "membran" ? "Die Welle erreicht die Membran und läuft hindurch."
-          : "Die Welle erreicht das Ende der Reihe und läuft aus dem Bild."));
+      say(run.says + words(frame.barrier === "wand" ? "reader.reaches.wall" : frame.barrier === "membran"
+                             ? "reader.reaches.membrane" : "reader.reaches.none"));
     }
   };
   let saidAt = -SAY_EVERY_MS, untold = /** @type {string[]} */ ([]), sayTimer = 0;

@@ -18,6 +18,8 @@
  *   the program's events `event`.
  * @property {(key: string, values?: Record<string, string | number>) => string} say The page's word `key` in its
  *   language, each {name} in it filled in from `values`.
+ * @property {(root: ParentNode) => void} sayIn Gives the elements under `root` that name their words theirs: data-say
+ *   names an element's text, data-say-title its title, data-say-label its name for screen readers (aria-label).
  * @property {(value: number, digits: number) => string} german A number as German text, at most `digits` decimals.
  * @property {<K extends keyof HTMLElementTagNameMap>(tag: K, properties?: ElementProperties<K>, parent?: Node | null)
  *   => HTMLElementTagNameMap[K]} element A new element `tag` with the given properties, put last into `parent`.
@@ -49,6 +51,15 @@
       const words = Module.wordTables[LANGUAGE].words[key];
       if (words === undefined) throw new Error("no words for " + key);
       return values ? words.replace(/\{(\w+)\}/g, (whole, name) => name in values ? String(values[name]) : whole) : words;
+    },
+    sayIn: root => {
+      const say = Module.page.say;
+      for (const element of /** @type {NodeListOf<HTMLElement>} */ (root.querySelectorAll("[data-say]")))
+        element.textContent = say(/** @type {string} */ (element.dataset.say));
+      for (const element of /** @type {NodeListOf<HTMLElement>} */ (root.querySelectorAll("[data-say-title]")))
+        element.title = say(/** @type {string} */ (element.dataset.sayTitle));
+      for (const element of /** @type {NodeListOf<HTMLElement>} */ (root.querySelectorAll("[data-say-label]")))
+        element.setAttribute("aria-label", say(/** @type {string} */ (element.dataset.sayLabel)));
     },
     // A number as German text: a decimal comma, at most `digits` decimals.
     german: (value, digits) => String(Number(value.toFixed(digits))).replace(".", ","),

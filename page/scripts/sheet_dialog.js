@@ -68,9 +68,9 @@
     dialog.setAttribute("aria-labelledby", name + "-heading");
     const controls = element("div", {id: name + "-controls", className: "sheet-controls"}, dialog);
     element("h2", {id: name + "-heading", textContent: heading}, controls);
-    const printButton = element("button", {type: "button", id: name + "-print", textContent: "Drucken"}, controls);
+    const printButton = element("button", {type: "button", id: name + "-print", textContent: Module.page.say("print")}, controls);
     const closeButton = element("button", {type: "button", id: name + "-close", className: "sheet-close",
-                                           textContent: "Schließen"}, controls);
+                                           textContent: Module.page.say("close")}, controls);
     const note = element("p", {id: name + "-note", className: "sheet-note"}, controls);
     note.setAttribute("role", "status");
     const sheet = element("article", {id: name + "-sheet", className: "sheet"}, dialog);

@@ -1,4 +1,4 @@
-// The page's shell around the pictures (page.html): its words, the keys the toolbar's controls work
+// The page's shell around the pictures (page.html): its words (data-say), the keys the toolbar's controls work
 // with, full screen, the hint to turn a phone, and the end ("Programm beendet.", "Neu starten").
 // Runs before the program starts, before the other tools.
 
@@ -11,15 +11,8 @@
 
 (() => {
   "use strict";
-  // The elements of page.html name their words: data-say their text, data-say-title their title,
-  // data-say-label their name for screen readers.
   const say = Module.page.say;
-  for (const element of document.querySelectorAll("[data-say]"))
-    element.textContent = say(/** @type {string} */ (/** @type {HTMLElement} */ (element).dataset.say));
-  for (const element of document.querySelectorAll("[data-say-title]"))
-    /** @type {HTMLElement} */ (element).title = say(/** @type {string} */ (/** @type {HTMLElement} */ (element).dataset.sayTitle));
-  for (const element of document.querySelectorAll("[data-say-label]"))
-    element.setAttribute("aria-label", say(/** @type {string} */ (/** @type {HTMLElement} */ (element).dataset.sayLabel)));
+  Module.page.sayIn(document.body);
 
   const toolbar = /** @type {HTMLElement} */ (document.getElementById("toolbar")),
         turnHint = /** @type {HTMLElement} */ (document.getElementById("turn-hint"));
