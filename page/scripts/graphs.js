@@ -189,17 +189,17 @@
   const plots = Module.plot, raster = plots.raster, fillBox = plots.fillBox, drawLine = plots.drawLine;
   const copyPixels = plots.copyPixels, putRaster = plots.putRaster, pixel = plots.pixel, axes = plots.axes;
   const putBack = plots.putBack, note = plots.note;
-  const addWord = plots.addWord, INK = plots.INK, german = Module.page.german;
+  const addWord = plots.addWord, INK = plots.INK, german = Module.page.german, say = Module.page.say, count = Module.page.count;
   const SERIES_FRAMES = 300;  // the time graph shows this many frames
   const TRACE_FRAMES = 100;   // the position-time picture: more than a pulse's way to the wall and back
   const CURVE = "#b00000", MARKED = "#0030e0", CURSOR = "#008800", RAREFIED = "#0060d0";
   const SECOND = "#a000a0", POINTER = "#ff8c00";  // the second particle; what is pointed at
   const COMPARED = "#00a0a0";  // the run of the second picture ("Vergleich", comparison.js)
   const GRAPHS = /** @type {Graph[]} */ ([  // panel.js gives each its canvas
-    {name: "zeitverlauf", caption: "Markiertes Teilchen (blau): Auslenkung über der Zeit"},
-    {name: "auslenkung", caption: "Auslenkung längs der Reihe"},
-    {name: "dichte", caption: "Dichte längs der Reihe (oben verdichtet, unten verdünnt)"},
-    {name: "ort-zeit", caption: "Ort-Zeit-Bild: Ort jedes Teilchens, die Zeit läuft nach unten"},
+    {name: "zeitverlauf", caption: say("graphs.time.caption")},
+    {name: "auslenkung", caption: say("graphs.row.caption")},
+    {name: "dichte", caption: say("graphs.density.caption")},
+    {name: "ort-zeit", caption: say("graphs.place.caption")},
   ]);
 
   // -- What the graphs show of frame `shown`: the time graph SERIES_FRAMES frames, the
@@ -331,9 +331,9 @@
   };
   // The axes' titles, each in its forms, longest first (see plot.js, lineUp).
   /** @type {(view: GraphView) => PlotAxis} */
-  const displacementAxis = view => ({min: -view.displacement, max: view.displacement, title: ["Auslenkung in Pixel", "Auslenkung"]});
+  const displacementAxis = view => ({min: -view.displacement, max: view.displacement, title: [say("axis.displacement"), say("axis.displacement.short")]});
   /** @type {(view: GraphView) => PlotAxis} */
-  const particleAxis = view => ({min: 0, max: view.lastIndex, title: ["Teilchen-Nummer", "Teilchen"]});
+  const particleAxis = view => ({min: 0, max: view.lastIndex, title: [say("axis.particle"), say("axis.particle.short")]});
   const PIXEL = {curve: pixel(CURVE), marked: pixel(MARKED), ink: pixel(INK), cursor: pixel(CURSOR),
                  rarefied: pixel(RAREFIED), second: pixel(SECOND), pointer: pixel(POINTER), compared: pixel(COMPARED)};
   // A line across the plot where the particle or frame pointed at lies: at x, or at y.
@@ -353,8 +353,6 @@
   };
   /** @type {(value: number, low: number, high: number) => number} */
   const clamp = (value, low, high) => Math.max(low, Math.min(high, value));
-  /** @type {(n: number, one: string, many: string) => string} */
-  const count = (n, one, many) => german(n, 0) + " " + (Math.abs(n) === 1 ? one : many);
   /** @type {(value: number, digits: number) => string} */
   const signed = (value, digits) => (value > 0 ? "+" : "") + german(value, digits);
 
@@ -371,7 +369,7 @@
     // line on the frame shown.
     "zeitverlauf": {
       place: (plot, p) => [plot.px(p.frame), plot.py(p.value)],
-      x: view => ({min: view.series.first, max: view.series.last, title: ["Bild"]}),
+      x: view => ({min: view.series.first, max: view.series.last, title: [say("axis.frame")]}),
       y: displacementAxis,
       legend: view => [particleWord(view.marked, MARKED)].concat(marks.second >= 0 ? [particleWord(marks.second, SECOND)] : [],
                                                                 comparedWords(view)),
@@ -400,17 +398,17 @@
         const frames = GRAPH_KINDS.zeitverlauf.frames(view);
         const n = clamp(Math.round(plot.xAt(x)), frames.first, frames.last), frame = keptFrames.at(n);
         if (!frame) return null;
-        let text = "Bild " + n + ": Teilchen " + view.marked + " " + german(frame.u[view.marked], 2) + " Pixel";
+        let text = say("graphs.time.at", {frame: n, particle: view.marked, pixels: german(frame.u[view.marked], 2)});
         if (marks.second >= 0 && marks.second <= frame.lastIndex)
-          text += ", Teilchen " + marks.second + " " + german(frame.u[marks.second], 2) + " Pixel";
+          text += say("graphs.time.at.second", {particle: marks.second, pixels: german(frame.u[marks.second], 2)});
         const other = view.compared && view.compared.at(n);
-        if (other) text += "; Vergleich: " + german(other.u[view.marked], 2) + " Pixel";
+        if (other) text += say("graphs.compared.value", {pixels: german(other.u[view.marked], 2)});
         return {particle: -1, frame: n, value: frame.u[view.marked], text};
       },
       between: (a, b, view) => {
         const frames = Math.abs(b.frame - a.frame), delay = view.frame && view.frame.delayMs;
-        const time = delay ? " (" + german(frames * delay / 1000, 3) + " s bei " + delay + " ms pro Bild)" : "";
-        return "Abstand " + count(frames, "Bild", "Bilder") + time + "; Auslenkung " + signed(b.value - a.value, 2) + " Pixel";
+        const time = delay ? say("graphs.time.seconds", {seconds: german(frames * delay / 1000, 3), ms: delay}) : "";
+        return say("graphs.time.between", {frames: count("count.frames", frames), time, change: signed(b.value - a.value, 2)});
       },
       record: view => {
         const series = () => keptFrames.between(view.series.first, Math.min(view.series.last, view.newest));
@@ -423,7 +421,7 @@
                 second: marks.second, get secondValues() { return of(marks.second); },
                 get comparedValues() { return compared(); }};
       },
-      onSave: (c, plot, view, words) => addWord(c, plot, words, "Bild " + view.shown, CURSOR),
+      onSave: (c, plot, view, words) => addWord(c, plot, words, say("frame", {frame: view.shown}), CURSOR),
     },
     // Each particle's displacement in the frame shown, over its number: a square each, the marked
     // particle's larger and blue (the second particle's violet), joined by a line.
@@ -453,26 +451,26 @@
         const i = clamp(Math.round(plot.xAt(x)), 0, view.frame.lastIndex), value = view.frame.u[i];
         const other = view.comparedFrame && i <= view.comparedFrame.lastIndex ? view.comparedFrame.u[i] : null;
         return {particle: i, frame: 0, value,
-                text: "Teilchen " + i + ": Auslenkung " + german(value, 2) + " Pixel (Bild " + view.shown + ")" +
-                      (other === null ? "" : "; Vergleich: " + german(other, 2) + " Pixel")};
+                text: say("graphs.row.at", {particle: i, pixels: german(value, 2), frame: view.shown}) +
+                      (other === null ? "" : say("graphs.compared.value", {pixels: german(other, 2)}))};
       },
       between: (a, b, view) => {
         const particles = Math.abs(b.particle - a.particle);
-        return "Abstand " + count(particles, "Teilchen", "Teilchen") + " (" + german(particles * view.spacing, 0) +
-               " Pixel); Auslenkung " + signed(b.value - a.value, 2) + " Pixel";
+        return say("graphs.row.between", {particles: count("count.particles", particles),
+                                          pixels: german(particles * view.spacing, 0), change: signed(b.value - a.value, 2)});
       },
       record: view => ({get values() { return view.frame ? Array.from(view.frame.u) : []; },
                         get comparedValues() { return view.comparedFrame ? Array.from(view.comparedFrame.u) : []; }}),
       legend: view => comparedWords(view),
-      onSave: (c, plot, view, words) => addWord(c, plot, words, "Bild " + view.shown, INK),
+      onSave: (c, plot, view, words) => addWord(c, plot, words, say("frame", {frame: view.shown}), INK),
     },
     // The density between neighbours in the frame shown, as a change against rest, a bar each.
     "dichte": {
       place: (plot, p) => [plot.px(p.particle + 0.5), plot.py(p.value)],
       x: particleAxis,
-      y: view => ({min: -view.rarefied, max: view.compressed, title: ["Dichteänderung in %", "Dichte in %"]}),
-      legend: view => comparedWords(view).concat([{forms: ["oben: Verdichtung"], colour: CURVE, optional: true},
-                                                  {forms: ["unten: Verdünnung"], colour: RAREFIED, optional: true}]),
+      y: view => ({min: -view.rarefied, max: view.compressed, title: [say("axis.density"), say("axis.density.short")]}),
+      legend: view => comparedWords(view).concat([{forms: [say("graphs.density.up")], colour: CURVE, optional: true},
+                                                  {forms: [say("graphs.density.down")], colour: RAREFIED, optional: true}]),
       marks: (ras, plot, view) => {
         const half = 0.35 * (plot.px(1) - plot.px(0));
         if (marks.particle >= 0) pointerAcross(ras, plot, plot.px(marks.particle + 0.5));
@@ -490,13 +488,12 @@
         if (!changes.length) return null;
         const i = clamp(Math.floor(plot.xAt(x)), 0, changes.length - 1);
         return {particle: i, frame: 0, value: changes[i],
-                text: "Zwischen Teilchen " + i + " und " + (i + 1) + ": Dichteänderung " + german(changes[i], 1) +
-                      " % (Bild " + view.shown + ")"};
+                text: say("graphs.density.at", {particle: i, next: i + 1, percent: german(changes[i], 1), frame: view.shown})};
       },
-      between: (a, b) => "Abstand " + count(Math.abs(b.particle - a.particle), "Teilchen", "Teilchen") +
-                         "; Dichteänderung " + signed(b.value - a.value, 1) + " %",
+      between: (a, b) => say("graphs.density.between", {particles: count("count.particles", Math.abs(b.particle - a.particle)),
+                                                        change: signed(b.value - a.value, 1)}),
       record: view => ({get values() { return keptFrames.densities(view.frame); }}),
-      onSave: (c, plot, view, words) => addWord(c, plot, words, "Bild " + view.shown, INK),
+      onSave: (c, plot, view, words) => addWord(c, plot, words, say("frame", {frame: view.shown}), INK),
     },
     // Each particle's position (rest position and displacement) over the frames, time downwards: a
     // pulse is a slanted band, turned back at a wall. The second picture's run stands beside it, on
@@ -506,11 +503,11 @@
       x: view => {
         const min = Math.min(0, view.originX - view.displacement);
         const max = view.originX + view.spacing * view.lastIndex + view.displacement, shift = comparedShift(view);
-        return {min, max: max + shift, title: ["Ort in Pixel", "Ort"],
+        return {min, max: max + shift, title: [say("axis.place"), say("axis.place.short")],
                 label: v => v <= max ? german(v, 2) : v >= min + shift ? german(v - shift, 2) : ""};
       },
       legend: view => comparedWords(view),
-      y: view => ({min: view.trace.first, max: view.trace.last, down: true, title: ["Bild"]}),
+      y: view => ({min: view.trace.first, max: view.trace.last, down: true, title: [say("axis.frame")]}),
       frames: view => ({first: view.trace.first, last: Math.min(view.trace.last, view.newest)}),
       extend: (ras, plot, view, from, to) => {
         const x = placeOf(plot), special = /** @param {number} i */ i => i === view.marked || i === marks.second;
@@ -542,18 +539,18 @@
         let i = 0;
         for (let k = 1; k <= frame.lastIndex; k++) if (Math.abs(place(k) - wanted) < Math.abs(place(i) - wanted)) i = k;
         return {particle: i, frame: n, value: place(i),
-                text: "Bild " + n + ", Teilchen " + i + ": Ort " + german(place(i), 1) + " Pixel"};
+                text: say("graphs.place.at", {frame: n, particle: i, pixels: german(place(i), 1)})};
       },
       between: (a, b, view) => {
         const particles = Math.abs(b.particle - a.particle), frames = Math.abs(b.frame - a.frame);
-        if (!frames) return count(particles, "Teilchen", "Teilchen") + " im selben Bild";
+        if (!frames) return say("graphs.place.same-frame", {particles: count("count.particles", particles)});
         const speed = particles / frames, delay = view.frame && view.frame.delayMs;
-        return count(particles, "Teilchen", "Teilchen") + " in " + count(frames, "Bild", "Bildern") + ": " +
-               german(speed, 2) + " Teilchen pro Bild" +
-               (delay ? "; bei " + delay + " ms pro Bild: " + german(speed * 1000 / delay, 1) + " Teilchen pro Sekunde" : "");
+        return say("graphs.place.speed", {particles: count("count.particles", particles), frames: count("count.in-frames", frames),
+                                          speed: german(speed, 2)}) +
+               (delay ? say("graphs.place.per-second", {ms: delay, speed: german(speed * 1000 / delay, 1)}) : "");
       },
       record: view => ({first: view.trace.first, last: Math.min(view.trace.last, view.newest)}),
-      onSave: (c, plot, view, words) => addWord(c, plot, words, "Bild " + view.shown, CURSOR),
+      onSave: (c, plot, view, words) => addWord(c, plot, words, say("frame", {frame: view.shown}), CURSOR),
     },
   };
   // How far right the position-time picture draws the second picture's run: the first's width and
@@ -566,10 +563,12 @@
   };
   // The legend's words for the second picture's run, in its colour, where the graph shows it.
   /** @type {(view: GraphView) => LegendWord[]} */
-  const comparedWords = view => view.compared ? [{forms: ["Vergleich: " + view.comparedEnd, view.comparedEnd], colour: COMPARED}] : [];
+  const comparedWords = view => view.compared ? [{forms: [say("graphs.compared", {end: view.comparedEnd}), view.comparedEnd],
+                                                  colour: COMPARED}] : [];
   // The time graph's legend's word for particle n, in `colour`: by its number alone where short.
   /** @type {(n: number, colour: string) => LegendWord} */
-  const particleWord = (n, colour) => ({forms: ["Teilchen " + n, "Nr. " + n], colour});
+  const particleWord = (n, colour) => ({forms: [say("graphs.particle", {particle: n}), say("graphs.particle.short", {particle: n})],
+                                         colour});
   // Where particle i of `frame` lies in the position-time picture's plot.
   /** @type {(plot: Plot) => (frame: KeptFrame, i: number) => number} */
   const placeOf = plot => (frame, i) => plot.px(frame.originX + frame.spacing * i + frame.u[i]);

@@ -232,7 +232,7 @@
     let text = "";
     if (wanted && (!context || context.state !== "running")) text = Module.page.say("hearing.click");
     else if (wanted)
-      text = Module.page.say(Module.comparison.second() ? (realPitch ? "hearing.pitch.two" : "hearing.loudness.two")
+      text = Module.page.say(Module.comparison.second() ? (realPitch ? "hearing.pitch.both" : "hearing.loudness.both")
                                                         : realPitch ? "hearing.pitch" : "hearing.loudness");
     if (state.textContent !== text) state.textContent = text;
   };

@@ -30,22 +30,20 @@
     #graphs figcaption { display: flex; gap: 6px; justify-content: space-between; align-items: flex-start;
                          box-sizing: border-box; padding-top: 2px; overflow: hidden; line-height: ${LINE_HEIGHT}; }
     #graphs figcaption button { padding: 0 6px; line-height: ${LINE_HEIGHT}; flex: none; }`;
-  const element = Module.page.element;
+  const element = Module.page.element, say = Module.page.say;
   Module.page.addStyle(STYLE);
   const toolbar = /** @type {HTMLDivElement} */ (document.getElementById("toolbar"));
   const button = /** @type {HTMLButtonElement} */ (document.getElementById("graphs-button"));
   const panel = element("section", {id: "graphs", hidden: true});
-  panel.setAttribute("aria-label", "Diagramme");
+  panel.setAttribute("aria-label", Module.page.say("graphs"));
   toolbar.after(panel);  // after the toolbar, so that Tab leads from "Diagramme" into the panel
   const saves = element("div", {className: "saves"}, panel);
-  element("button", {type: "button", id: "save-picture", textContent: "Bild speichern",
-                     title: "Das gezeigte Bild als PNG-Datei speichern, Pixel für Pixel"}, saves)
+  element("button", {type: "button", id: "save-picture", textContent: say("save.picture"), title: say("save.picture.title")}, saves)
     .addEventListener("click", () => downloads.savePicture());
-  element("button", {type: "button", id: "save-data", textContent: "Daten (CSV)",
-                     title: "Die Auslenkungen aller gespeicherten Bilder als Tabelle (CSV) speichern"}, saves)
+  element("button", {type: "button", id: "save-data", textContent: say("save.data"), title: say("save.data.title")}, saves)
     .addEventListener("click", () => downloads.saveData());
-  element("button", {type: "button", id: "worksheet-button", textContent: "Arbeitsblatt", ariaHasPopup: "dialog",
-                     title: "Ein Arbeitsblatt zum gezeigten Bild zum Drucken, mit Bildfolge und Diagrammen"}, saves)
+  element("button", {type: "button", id: "worksheet-button", textContent: say("worksheet"), ariaHasPopup: "dialog",
+                     title: say("worksheet.title")}, saves)
     .addEventListener("click", () => Module.worksheet.open());
   const grid = element("div", {className: "grid"}, panel);
   for (const graph of graphs) {
@@ -56,9 +54,9 @@
       graph.canvas.getContext("2d", {willReadFrequently: true}));  // its axes are read back
     const caption = element("figcaption", {}, figure);
     element("span", {textContent: graph.caption}, caption);
-    const save = element("button", {type: "button", id: "save-" + graph.name, textContent: "PNG",
-                                    title: "Dieses Diagramm als PNG-Datei speichern"}, caption);
-    save.setAttribute("aria-label", "Diagramm als PNG speichern: " + graph.caption);
+    const save = element("button", {type: "button", id: "save-" + graph.name, textContent: "PNG", title: say("save.graph.title")},
+                         caption);
+    save.setAttribute("aria-label", say("save.graph", {graph: graph.caption}));
     save.addEventListener("click", () => downloads.saveGraph(graph));
   }
   // The page gives the picture's keys to the program except on the toolbar; the panel's buttons

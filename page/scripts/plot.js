@@ -390,7 +390,7 @@
         }
         return {y, from, to, align};
       };
-      const whole = "Waagrecht: " + xTitle[0] + ", senkrecht: " + yTitle[0] +
+      const whole = Module.page.say("plot.axes", {x: xTitle[0], y: yTitle[0]}) +
                     (required.length ? "; " + required.map(word => word.forms[0]).join(", ") : "");
       return {words, room: [placeLine(above, top, "right"), placeLine(below, bottom, "left")],
               whole: level || missing ? whole : ""};

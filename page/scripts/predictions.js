@@ -40,7 +40,7 @@
 
 (() => {
   "use strict";
-  const keptFrames = Module.keptFrames, element = Module.page.element, german = Module.page.german;
+  const keptFrames = Module.keptFrames, element = Module.page.element, german = Module.page.german, say = Module.page.say;
   const TICK = {height: 6, gap: 2};  // the rest places' ticks under the row's band, picture pixels
   const MARKS = {predicted: "#e07000", observed: "#008a00"};  // dashed and solid lines
   const KEY_STEP = 2;  // picture pixels a key moves the place by (Page keys: a particle's spacing)
@@ -62,10 +62,9 @@
     #tasks .task-caption { margin: 6px 0 2px; }`;
   Module.page.addStyle(STYLE);
 
-  /** @param {number} displacement */
-  const side = displacement => displacement < 0 ? "nach links" : "nach rechts";
+  // A displacement in words: how many pixels which way.
   /** @param {number} value */
-  const pixels = value => german(Math.abs(value), 0) + " Pixel";
+  const displaced = value => say(value < 0 ? "displaced.left" : "displaced.right", {pixels: german(Math.abs(value), 0)});
 
   // -- Places in the row: the band of a frame's picture with the rest places' ticks under it, and
   // lines where the prediction and what happened are.
@@ -95,14 +94,14 @@
   const placeText = (place, frame) => {
     const i = Math.min(Math.max(Math.round((place - keptFrames.restPlace(frame, 0)) / frame.spacing), 0), frame.lastIndex);
     const off = place - keptFrames.restPlace(frame, i);
-    return Math.abs(off) < 1 ? "an der Ruhelage von Teilchen " + i
-      : german(Math.abs(off), 0) + " Pixel " + (off < 0 ? "links" : "rechts") + " der Ruhelage von Teilchen " + i;
+    return Math.abs(off) < 1 ? say("place.at-rest-place", {particle: i})
+      : say(off < 0 ? "place.left-of" : "place.right-of", {pixels: german(Math.abs(off), 0), particle: i});
   };
   /** @type {(box: HTMLElement) => void} */
   const legend = box => {
     const words = element("p", {className: "task-legend"}, box);
-    element("span", {textContent: "gestrichelt: deine Vorhersage"}, words).style.color = MARKS.predicted;
-    element("span", {textContent: "durchgezogen: beobachtet"}, words).style.color = MARKS.observed;
+    element("span", {textContent: say("tasks.legend.predicted")}, words).style.color = MARKS.predicted;
+    element("span", {textContent: say("tasks.legend.observed")}, words).style.color = MARKS.observed;
   };
 
   /** @type {(task: PreparedTask, value: number) => string} */
@@ -114,7 +113,7 @@
   const byNumber = (box, task, start, result, changed) => {
     let value = result ? result.prediction : NaN;
     const unit = task.predict.kind === "zahl" ? task.predict.unit : "";
-    const label = element("label", {textContent: "Deine Vorhersage: "}, box);
+    const label = element("label", {textContent: say("tasks.prediction") + " "}, box);
     const input = element("input", {id: "task-number", className: "task-number", type: "text", inputMode: "decimal",
                                     autocomplete: "off"}, label);
     if (unit) label.append(" " + unit);
@@ -125,14 +124,15 @@
     });
     return {
       predicted: () => Number.isNaN(value) ? null : {prediction: value, text: numberText(task, value)},
-      unreadable: () => Number.isNaN(value) && input.value.trim() ? "Bitte eine Zahl eingeben, zum Beispiel 12 oder 12,5." : "",
+      unreadable: () => Number.isNaN(value) && input.value.trim() ? say("tasks.number.unreadable") : "",
       show: locked => {
         input.disabled = !!locked;
         if (locked) input.value = german(locked.prediction, 6);
       },
       compare: () => {},
-      verdict: result => ": erlaubt sind " + german((result.observed || 0) - task.predict.tolerance, 2) + " bis " +
-                          german((result.observed || 0) + task.predict.tolerance, 2) + (unit ? " " + unit : "") + ".",
+      verdict: result => say("tasks.number.allowed", {from: german((result.observed || 0) - task.predict.tolerance, 2),
+                                                      to: german((result.observed || 0) + task.predict.tolerance, 2),
+                                                      unit: unit ? " " + unit : ""}),
     };
   };
 
@@ -141,10 +141,10 @@
   const byPlace = (box, task, start, result, changed) => {
     const first = /** @type {KeptFrame} */ (keptFrames.at(start)), band = /** @type {ImageData} */ (keptFrames.band(start));
     let place = result ? result.prediction : NaN;
-    element("p", {className: "task-where", textContent: "Tippe oder klicke in die Reihe (mit der Tastatur: Pfeiltasten)."}, box);
+    element("p", {className: "task-where", textContent: say("tasks.place.how")}, box);
     const row = element("div", {className: "task-row", id: "task-place", tabIndex: 0}, box);
     row.setAttribute("role", "slider");
-    row.setAttribute("aria-label", "Deine Vorhersage: Stelle in der Reihe");
+    row.setAttribute("aria-label", say("tasks.place.name"));
     row.setAttribute("aria-valuemin", "0");
     row.setAttribute("aria-valuemax", String(band.width - 1));
     const canvas = element("canvas", {}, row);
@@ -186,7 +186,7 @@
         drawRow(canvas, band, first, Number.isNaN(place) ? [] : [[place, MARKS.predicted]]);
         if (Number.isNaN(place)) row.removeAttribute("aria-valuenow");
         else row.setAttribute("aria-valuenow", String(place));
-        row.setAttribute("aria-valuetext", Number.isNaN(place) ? "noch keine Stelle gewählt" : placeText(place, first));
+        row.setAttribute("aria-valuetext", Number.isNaN(place) ? say("tasks.place.none") : placeText(place, first));
       },
       compare: (box, result, seen) => {
         if (!seen) return;
@@ -195,8 +195,7 @@
         drawRow(canvas, seen.band, seen.frame, [[result.prediction, MARKS.predicted], [result.observed || 0, MARKS.observed]]);
         legend(box);
       },
-      verdict: result => ": " + german(result.apart, 0) + " Pixel auseinander, erlaubt sind " +
-                          german(task.predict.tolerance, 1) + ".",
+      verdict: result => say("tasks.place.apart", {pixels: german(result.apart, 0), allowed: german(task.predict.tolerance, 1)}),
     };
   };
 
@@ -207,10 +206,9 @@
   const stripText = u => {
     const moved = [];
     for (let i = 1; i < u.length - 1; i++) if (Math.abs(u[i]) > MOVES) moved.push(i);
-    if (!moved.length) return "alle Teilchen in Ruhe";
+    if (!moved.length) return say("tasks.strip.at-rest");
     const most = moved.reduce((a, b) => Math.abs(u[b]) > Math.abs(u[a]) ? b : a);
-    return "ausgelenkt sind die Teilchen " + moved[0] + " bis " + moved[moved.length - 1] + ", am weitesten Teilchen " + most +
-           ": " + pixels(u[most]) + " " + side(u[most]);
+    return say("tasks.strip.moved", {first: moved[0], last: moved[moved.length - 1], most, displaced: displaced(u[most])});
   };
   /** @type {{task: PreparedTask | null, strips: Array<{u: ArrayLike<number>, band: ImageData}>}} */
   let stripsMade = {task: null, strips: []};
@@ -236,11 +234,10 @@
   const byStrip = (box, task, start, result, changed) => {
     const strips = stripsOf(task), first = /** @type {KeptFrame} */ (keptFrames.at(start));
     let chosen = result ? result.prediction : NaN;
-    element("p", {className: "task-where", textContent: "Wähle einen Streifen: tippe oder klicke ihn an (mit der Tastatur: " +
-                                                        "Pfeiltasten)."}, box);
+    element("p", {className: "task-where", textContent: say("tasks.strip.how")}, box);
     const group = element("div", {id: "task-strips"}, box);
     group.setAttribute("role", "radiogroup");
-    group.setAttribute("aria-label", "Deine Vorhersage: die Reihe in Bild " + task.until);
+    group.setAttribute("aria-label", say("tasks.strip.name", {frame: task.until}));
     const choices = strips.map((strip, k) => {
       const label = element("label", {className: "task-strip"}, group);
       const input = element("input", {type: "radio", name: "task-strip", id: "task-strip-" + k, value: String(k)}, label);
@@ -257,7 +254,7 @@
       return {label, input};
     });
     /** @param {number} k */
-    const letter = k => "Streifen " + LETTERS[k];
+    const letter = k => say("tasks.strip", {letter: LETTERS[k]});
     return {
       predicted: () => Number.isNaN(chosen) ? null : {prediction: chosen, text: letter(chosen)},
       unreadable: () => "",
@@ -268,10 +265,10 @@
       }),
       compare: (box, result, seen) => {
         if (!seen) return;
-        captionedStrip(box, "Deine Wahl, " + letter(result.prediction) + ":", strips[result.prediction].band, seen.frame);
-        captionedStrip(box, "Beobachtet, das Bild " + seen.frame.number + " des Ablaufs:", seen.band, seen.frame);
+        captionedStrip(box, say("tasks.strip.chosen", {strip: letter(result.prediction)}), strips[result.prediction].band, seen.frame);
+        captionedStrip(box, say("tasks.strip.observed", {frame: seen.frame.number}), seen.band, seen.frame);
       },
-      verdict: result => ": " + letter(result.observed || 0) + " ist das Bild " + result.frame + " des Ablaufs.",
+      verdict: result => say("tasks.strip.verdict", {strip: letter(result.observed || 0), frame: result.frame}),
     };
   };
 
@@ -294,9 +291,9 @@
   /** @type {(values: number[], start: number) => string} */
   const curveText = (values, start) => {
     const most = values.reduce((a, v, k) => Math.abs(v) > Math.abs(values[a]) ? k : a, 0), last = values[values.length - 1];
-    if (Math.abs(values[most]) < MOVES) return "die ganze Zeit in Ruhe";
-    return "am weitesten in Bild " + (start + most) + ", " + pixels(values[most]) + " " + side(values[most]) + "; in Bild " +
-           (start + values.length - 1) + " " + (Math.abs(last) < MOVES ? "in Ruhe" : pixels(last) + " " + side(last));
+    if (Math.abs(values[most]) < MOVES) return say("tasks.curve.at-rest");
+    return say(Math.abs(last) < MOVES ? "tasks.curve.back" : "tasks.curve.not-back",
+               {most: start + most, displaced: displaced(values[most]), last: start + values.length - 1, end: displaced(last)});
   };
   /** @type {(canvas: HTMLCanvasElement, task: PreparedTask, start: number, curves: Array<[Array<number | null>, string]>,
    *          cursor: number) => Plot} */
@@ -307,8 +304,8 @@
     canvas.width = Math.round(width * ratio);
     canvas.height = Math.round(height * ratio);
     const c = /** @type {CanvasRenderingContext2D} */ (canvas.getContext("2d"));
-    const graph = Module.plot.axes(c, {width, height, ratio, text}, {min: start, max: task.until, title: ["Bild"]},
-                                   {min: -range, max: range, title: ["Auslenkung in Pixel (+: nach rechts)", "Auslenkung in Pixel"]},
+    const graph = Module.plot.axes(c, {width, height, ratio, text}, {min: start, max: task.until, title: [say("axis.frame")]},
+                                   {min: -range, max: range, title: [say("axis.displacement.right"), say("axis.displacement")]},
                                    []);
     c.lineWidth = 3;
     for (const curve of curves) {
@@ -337,12 +334,10 @@
     /** @type {Array<number | null>} */
     const sketch = result && result.curve ? result.curve.slice() : new Array(task.until - start + 1).fill(null);
     let cursor = 0, locked = false, focused = false;
-    element("p", {className: "task-where", textContent: "Zeichne mit Maus, Finger oder Stift in das Diagramm (mit der " +
-                                                        "Tastatur: links und rechts das Bild, auf und ab die Auslenkung)."}, box);
+    element("p", {className: "task-where", textContent: say("tasks.curve.how")}, box);
     const canvas = element("canvas", {id: "task-curve", className: "task-curve", tabIndex: 0}, box);
     canvas.setAttribute("role", "slider");
-    canvas.setAttribute("aria-label", "Deine Vorhersage: Auslenkung des blauen Teilchens über der Zeit, Bild " + start + " bis " +
-                                      task.until);
+    canvas.setAttribute("aria-label", say("tasks.curve.name", {first: start, last: task.until}));
     canvas.setAttribute("aria-valuemin", String(-range));
     canvas.setAttribute("aria-valuemax", String(range));
     /** @type {Plot | null} */
@@ -352,8 +347,8 @@
       const v = sketch[cursor];
       if (v === null) canvas.removeAttribute("aria-valuenow");
       else canvas.setAttribute("aria-valuenow", String(v));
-      canvas.setAttribute("aria-valuetext", "Bild " + (start + cursor) + ": " + (v === null ? "noch nicht gezeichnet"
-        : Math.abs(v) < MOVES ? "in Ruhe" : pixels(v) + " " + side(v)));
+      canvas.setAttribute("aria-valuetext", say("tasks.curve.value", {frame: start + cursor, value: v === null
+        ? say("tasks.curve.not-drawn") : Math.abs(v) < MOVES ? say("tasks.curve.rest") : displaced(v)}));
     };
     new ResizeObserver(draw).observe(canvas);
     /** @type {(k: number, v: number) => void} */
@@ -406,7 +401,7 @@
       predicted: () => {
         if (sketch.every(v => v === null)) return null;
         const curve = filledIn(sketch);
-        return {prediction: 0, curve, text: "eine Kurve: " + curveText(curve, start)};
+        return {prediction: 0, curve, text: say("tasks.curve", {curve: curveText(curve, start)})};
       },
       unreadable: () => "",
       show: result => {
@@ -423,8 +418,7 @@
         new ResizeObserver(() => drawCurves(compared, task, start, curves, -1)).observe(compared);
         legend(box);
       },
-      verdict: result => ": im Mittel " + german(result.apart, 1) + " Pixel auseinander, erlaubt sind " +
-                          german(task.predict.tolerance, 1) + ".",
+      verdict: result => say("tasks.curve.apart", {pixels: german(result.apart, 1), allowed: german(task.predict.tolerance, 1)}),
     };
   };
 
@@ -434,8 +428,8 @@
     answerText: (task, answer, frame, start) =>
       task.predict.kind === "zahl" ? numberText(task, answer.value)
       : task.predict.kind === "ort" ? placeText(answer.value, frame)
-      : task.predict.kind === "streifen" ? "Streifen " + LETTERS[answer.value] + ", " + stripText(frame.u)
-      : "eine Kurve: " + curveText(answer.curve || [], start),
+      : task.predict.kind === "streifen" ? say("tasks.strip", {letter: LETTERS[answer.value]}) + ", " + stripText(frame.u)
+      : say("tasks.curve", {curve: curveText(answer.curve || [], start)}),
     apart: (result, answer) => {
       if (!result.curve || !answer.curve) return Math.abs(result.prediction - answer.value);
       const seen = answer.curve;

@@ -18,6 +18,8 @@
  *   the program's events `event`.
  * @property {(key: string, values?: Record<string, string | number>) => string} say The page's word `key` in its
  *   language, each {name} in it filled in from `values`.
+ * @property {(key: string, n: number) => string} count `n` of a thing, in the words of the plural family `key`:
+ *   the key with the plural category of n in the page's language (key.one, key.other, ...; {n} in them).
  * @property {(root: ParentNode) => void} sayIn Gives the elements under `root` that name their words theirs: data-say
  *   names an element's text, data-say-title its title, data-say-label its name for screen readers (aria-label).
  * @property {(value: number, digits: number) => string} german A number as German text, at most `digits` decimals.
@@ -34,6 +36,7 @@
 (() => {
   "use strict";
   const LANGUAGE = "de";  // the class's language, whatever the device is set to
+  const plurals = new Intl.PluralRules(LANGUAGE);
   const FINGER = 44;  // CSS pixels: the least size of a control for a finger, as the platforms' guidelines ask
   document.documentElement.style.setProperty("--finger", FINGER + "px");
   const sheet = document.head.appendChild(document.createElement("style"));
@@ -52,6 +55,7 @@
       if (words === undefined) throw new Error("no words for " + key);
       return values ? words.replace(/\{(\w+)\}/g, (whole, name) => name in values ? String(values[name]) : whole) : words;
     },
+    count: (key, n) => Module.page.say(key + "." + plurals.select(n), {n: Module.page.german(n, 0)}),
     sayIn: root => {
       const say = Module.page.say;
       for (const element of /** @type {NodeListOf<HTMLElement>} */ (root.querySelectorAll("[data-say]")))

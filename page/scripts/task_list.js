@@ -47,9 +47,8 @@
 
 (() => {
   "use strict";
-  const keptFrames = Module.keptFrames, german = Module.page.german;
+  const keptFrames = Module.keptFrames, german = Module.page.german, say = Module.page.say;
   const MOVES = 0.5;  // pixels from rest: a particle this far from its rest position has moved
-  const PIXELS = "Pixel";
 
   // Where the centre of particle i's ball is in `frame`, in picture pixels from the left.
   /** @type {(frame: KeptFrame, i: number) => number} */
@@ -88,9 +87,11 @@
     for (let i = 1; i < densities.length; i++) if (sign * densities[i] > sign * densities[best]) best = i;
     return best;
   };
+  // Pixels, and a displacement, in words.
   /** @type {(value: number) => string} */
-  const pixels = value => german(Math.abs(value), 1) + " " + PIXELS;
-  const side = (/** @type {number} */ displacement) => displacement < 0 ? "nach links" : "nach rechts";
+  const pixels = value => say("pixels", {pixels: german(Math.abs(value), 1)});
+  /** @type {(value: number) => string} */
+  const displaced = value => say(value < 0 ? "displaced.left" : "displaced.right", {pixels: german(Math.abs(value), 1)});
   // The wall's strips: the displacement the other way up, the row at rest, and the frame as it is.
   /** @type {(u: Float64Array) => number[]} */
   const otherWayUp = u => Array.from(u, v => -v);
@@ -107,11 +108,8 @@
   /** @type {(frames: TaskFrames, after: string) => TaskAnswer} */
   const framesToTheWall = (frames, after) => {
     const push = pushToTheWall(frames), value = push.reached - frames.start;
-    return {value, frame: push.reached, explanation:
-      "Gemessen: In Bild " + push.source + " bewegt sich die Schallquelle (Teilchen 0), in Bild " + push.reached +
-      " zum ersten Mal das Teilchen " + push.last + " vor der Wand: " + value + " Bilder nach Bild " + frames.start + ". " +
-      "Der Stoß wandert in jedem Bild genau ein Teilchen weiter: von Teilchen 0 bis Teilchen " + push.last + " sind es " +
-      (push.reached - push.source) + " Bilder, dazu das Bild, in dem die Schallquelle anfängt. " + after};
+    return {value, frame: push.reached, explanation: say("task.to-the-wall", {source: push.source, reached: push.reached,
+      last: push.last, frames: value, start: frames.start, travel: push.reached - push.source}) + after};
   };
   // The marked particle's place in frame `asked`.
   /** @type {(frames: TaskFrames, asked: number) => {value: number, frame: number, displacement: number}} */
@@ -130,180 +128,113 @@
   /** @type {(frames: TaskFrames, asked: number, sign: number) => string} */
   const travelled = (frames, asked, sign) => {
     const first = pairMost(frames.at(frames.start), sign), then = pairMost(frames.at(asked), sign);
-    return "In Bild " + frames.start + " waren es die Teilchen " + first + " und " + (first + 1) + ": " + (then - first) +
-           " Teilchen weiter in " + (asked - frames.start) + " Bildern.";
+    return say("task.travelled", {start: frames.start, first, next: first + 1, particles: then - first, frames: asked - frames.start});
   };
 
   /** @type {PreparedTask[]} */
   const TASKS = [
     {
-      title: "Wandert das Teilchen mit?", grades: "7–8", scene: "quelle=rechts&bild=10", until: 40,
-      question: "Ein Stoß nach rechts läuft durch die Reihe, ohne Schallempfänger; gleich kommt er beim blauen Teilchen an. " +
-                "Wie bewegt sich das blaue Teilchen von Bild 10 bis Bild 40? Zeichne seine Auslenkung über der Zeit " +
-                "(nach oben: nach rechts ausgelenkt).",
-      predict: {kind: "kurve", range: 40, tolerance: 6},
-      observe: "Beobachte das blaue Teilchen bis Bild 40; das Diagramm „Auslenkung über der Zeit“ zeichnet mit.",
+      title: say("task.1.title"), grades: "7–8", scene: "quelle=rechts&bild=10", until: 40, question: say("task.1.question"),
+      predict: {kind: "kurve", range: 40, tolerance: 6}, observe: say("task.1.observe"),
       answer: frames => {
         const marked = frames.at(frames.start).marked, curve = /** @type {number[]} */ ([]);
         for (let n = frames.start; n <= frames.until; n++) curve.push(frames.at(n).u[marked]);
         const most = curve.reduce((a, v, k) => Math.abs(v) > Math.abs(curve[a]) ? k : a, 0);
         const back = frames.start + most + curve.slice(most).findIndex(v => Math.abs(v) <= MOVES);
-        return {value: curve[curve.length - 1], frame: frames.until, curve, explanation:
-          "Gemessen: Das blaue Teilchen wird bis Bild " + (frames.start + most) + " " + pixels(curve[most]) + " " +
-          side(curve[most]) + " geschoben und ist ab Bild " + back + " wieder in Ruhe, dort, wo es vor dem Stoß war " +
-          "(in Bild " + frames.until + " " + pixels(curve[curve.length - 1]) + " von seiner Ruhelage entfernt). " +
-          "Nicht die Teilchen wandern durch die Reihe, sondern ihre Bewegung: der Schall ist ein Zustand, der " +
-          "weitergegeben wird. Ohne Schallempfänger läuft der Stoß rechts aus dem Bild und kommt nicht zurück."};
+        return {value: curve[curve.length - 1], frame: frames.until, curve, explanation: say("task.1.explanation", {
+          most: frames.start + most, displaced: displaced(curve[most]), back, last: frames.until, off: pixels(curve[curve.length - 1])})};
       },
     },
     {
-      title: "Wie schnell ist der Stoß?", grades: "7–8", scene: "ende=wand&quelle=rechts&bild=2", until: 40,
-      question: "Der Stoß nach rechts ist ausgelöst; in Bild 2 hat sich noch kein Teilchen bewegt. " +
-                "Nach wie vielen Bildern bewegt sich das letzte Teilchen vor der Wand zum ersten Mal?",
-      predict: {kind: "zahl", unit: "Bilder", tolerance: 1, digits: 0},
-      observe: "Zähle mit: Der Zähler „Bild“ oben zeigt die Nummer des Bilds. Mit „Standbild“ kannst du Bild für Bild gehen.",
+      title: say("task.2.title"), grades: "7–8", scene: "ende=wand&quelle=rechts&bild=2", until: 40, question: say("task.2.question"),
+      predict: {kind: "zahl", unit: say("unit.frames"), tolerance: 1, digits: 0}, observe: say("task.2.observe"),
       answer: frames => framesToTheWall(frames, ""),
     },
     {
-      title: "Zieht ein Stoß langsamer?", grades: "7–8", scene: "ende=wand&quelle=links&bild=2", until: 40,
-      question: "Diesmal zieht die Schallquelle die Teilchen nach links (ein Stoß nach links). " +
-                "Nach wie vielen Bildern bewegt sich das letzte Teilchen vor der Wand zum ersten Mal?",
-      predict: {kind: "zahl", unit: "Bilder", tolerance: 1, digits: 0},
-      observe: "Zähle wieder die Bilder, bis sich das Teilchen vor der Wand bewegt.",
-      answer: frames => framesToTheWall(frames, "Ob die Schallquelle stößt oder zieht: die Bewegung wandert gleich schnell, " +
-                                                "ein Teilchen pro Bild."),
+      title: say("task.3.title"), grades: "7–8", scene: "ende=wand&quelle=links&bild=2", until: 40, question: say("task.3.question"),
+      predict: {kind: "zahl", unit: say("unit.frames"), tolerance: 1, digits: 0}, observe: say("task.3.observe"),
+      answer: frames => framesToTheWall(frames, " " + say("task.3.explanation")),
     },
     {
-      title: "Der Stoß an der Wand", grades: "8–9", scene: "ende=wand&quelle=rechts&bild=20", until: 39,
-      question: "Der Stoß hat die Teilchen nach rechts ausgelenkt und läuft auf die Wand zu. Er wird dort zurückgeworfen. " +
-                "Wo ist das blaue Teilchen in Bild 39, wenn der zurückgeworfene Stoß bei ihm ist? Zeige die Stelle in der Reihe.",
-      predict: {kind: "ort", tolerance: 20},
-      observe: "Beobachte, wie der Stoß an der Wand umkehrt, und das blaue Teilchen bis Bild 39.",
+      title: say("task.4.title"), grades: "8–9", scene: "ende=wand&quelle=rechts&bild=20", until: 39, question: say("task.4.question"),
+      predict: {kind: "ort", tolerance: 20}, observe: say("task.4.observe"),
       answer: frames => {
         const marked = markedIn(frames, 39);
-        return {value: marked.value, frame: marked.frame, explanation:
-          "Gemessen: In Bild 39 ist das blaue Teilchen " + pixels(marked.displacement) + " " + side(marked.displacement) +
-          " ausgelenkt. Auf dem Hinweg hatte der Stoß es nach rechts ausgelenkt; von der Wand kommt die Auslenkung " +
-          "umgekehrt zurück. Die Dichte kehrt sich dabei nicht um: vorn im zurücklaufenden Stoß sind die Teilchen wieder " +
-          "dichter zusammen – eine Verdichtung kommt von der Wand als Verdichtung zurück (das Diagramm der Dichte zeigt es)."};
+        return {value: marked.value, frame: marked.frame,
+                explanation: say("task.4.explanation", {displaced: displaced(marked.displacement)})};
       },
     },
     {
-      title: "Der Stoß an der Membran", grades: "8–9", scene: "ende=membran&quelle=rechts&bild=20", until: 39,
-      question: "Derselbe Stoß läuft diesmal auf eine Membran zu statt auf eine Wand. " +
-                "Wo ist das blaue Teilchen in Bild 39? Zeige die Stelle in der Reihe.",
-      predict: {kind: "ort", tolerance: 14},
-      observe: "Beobachte den Stoß an der Membran und das blaue Teilchen bis Bild 39.",
+      title: say("task.5.title"), grades: "8–9", scene: "ende=membran&quelle=rechts&bild=20", until: 39,
+      question: say("task.5.question"), predict: {kind: "ort", tolerance: 14}, observe: say("task.5.observe"),
       answer: frames => {
         const marked = markedIn(frames, 39);
-        return {value: marked.value, frame: marked.frame, explanation:
-          "Gemessen: In Bild 39 ist das blaue Teilchen " + pixels(marked.displacement) + " von seiner Ruhelage entfernt: " +
-          "es ist in Ruhe. Die Membran gibt die Bewegung weiter – der Stoß läuft durch sie hindurch hinaus und kommt " +
-          "nicht zurück. An der Wand dagegen wird er zurückgeworfen."};
+        return {value: marked.value, frame: marked.frame, explanation: say("task.5.explanation", {off: pixels(marked.displacement)})};
       },
     },
     {
-      title: "Langsamer gestellt", grades: "7–8", scene: "ende=wand&quelle=rechts&ms=256&bild=5", until: 28,
-      question: "Die Geschwindigkeit ist auf 256 ms pro Bild gestellt: jedes Bild steht achtmal so lange wie sonst. " +
-                "Nach wie vielen Bildern bewegt sich das letzte Teilchen vor der Wand zum ersten Mal?",
-      predict: {kind: "zahl", unit: "Bilder", tolerance: 1, digits: 0},
-      observe: "Zähle die Bilder, bis sich das Teilchen vor der Wand bewegt.",
-      answer: frames => framesToTheWall(frames, "Das sind so viele Bilder wie bei jeder anderen Geschwindigkeit: die " +
-        "Einstellung ändert nur, wie lange ein Bild steht (hier " + frames.at(frames.start).delayMs + " ms), nicht, wie weit " +
-        "der Stoß in einem Bild kommt. Die Animation läuft langsamer, der Schall im Modell nicht."),
+      title: say("task.6.title"), grades: "7–8", scene: "ende=wand&quelle=rechts&ms=256&bild=5", until: 28,
+      question: say("task.6.question"), predict: {kind: "zahl", unit: say("unit.frames"), tolerance: 1, digits: 0},
+      observe: say("task.6.observe"),
+      answer: frames => framesToTheWall(frames, " " + say("task.6.explanation", {ms: frames.at(frames.start).delayMs})),
     },
     {
-      title: "Die Periode", grades: "9–10", scene: "quelle=sinus&bild=1", until: 40,
-      question: "Die Schallquelle schwingt als Sinus hin und her. Wie viele Bilder dauert eine volle Schwingung der " +
-                "Schallquelle (die Periode)?",
-      predict: {kind: "zahl", unit: "Bilder", tolerance: 1, digits: 1},
-      observe: "Beobachte die Schallquelle links (Teilchen 0): von ganz rechts bis wieder ganz rechts. Das Diagramm " +
-               "„Auslenkung über der Zeit“ hilft beim Zählen.",
+      title: say("task.7.title"), grades: "9–10", scene: "quelle=sinus&bild=1", until: 40, question: say("task.7.question"),
+      predict: {kind: "zahl", unit: say("unit.frames"), tolerance: 1, digits: 1}, observe: say("task.7.observe"),
       answer: frames => {
         const value = meanStep(risings(sourceFrom(frames, frames.start, frames.until)));
-        return {value, frame: 40, explanation:
-          "Gemessen: Eine volle Schwingung der Schallquelle dauert " + german(value, 1) + " Bilder, keine ganze Zahl von " +
-          "Bildern: die Schallquelle ist nicht in jedem Bild am selben Punkt ihrer Schwingung. Bei " +
-          frames.at(frames.start).delayMs + " ms pro Bild dauert sie " + german(value * frames.at(frames.start).delayMs / 1000, 2) +
-          " s – im Modell, nicht in der Wirklichkeit."};
+        const ms = frames.at(frames.start).delayMs;
+        return {value, frame: 40,
+                explanation: say("task.7.explanation", {period: german(value, 1), ms, seconds: german(value * ms / 1000, 2)})};
       },
     },
     {
-      title: "Die Wellenlänge", grades: "9–10", scene: "quelle=sinus&bild=8", until: 40,
-      question: "Die Schallquelle schwingt als Sinus; die Welle läuft in die Reihe. Wie viele Teilchenabstände liegen " +
-                "zwischen zwei benachbarten Verdichtungen (die Wellenlänge), wenn die Welle die ganze Reihe erreicht hat?",
-      predict: {kind: "zahl", unit: "Teilchenabstände", tolerance: 1.5, digits: 1},
-      observe: "Beobachte bis Bild 40 und miss im Bild oder im Diagramm „Dichte entlang der Reihe“.",
+      title: say("task.8.title"), grades: "9–10", scene: "quelle=sinus&bild=8", until: 40, question: say("task.8.question"),
+      predict: {kind: "zahl", unit: say("unit.spacings"), tolerance: 1.5, digits: 1}, observe: say("task.8.observe"),
       answer: frames => {
         const frame = frames.at(40), wavelength = meanStep(risings(Array.from(frame.u)));
         const period = meanStep(risings(sourceFrom(frames, frames.start, frames.until)));
-        return {value: wavelength, frame: 40, explanation:
-          "Gemessen in Bild 40: " + german(wavelength, 1) + " Teilchenabstände von einer Verdichtung zur nächsten. " +
-          "Eine Schwingung der Schallquelle dauert " + german(period, 1) + " Bilder, und in jedem Bild wandert die Welle " +
-          "ein Teilchen weiter: so viele Bilder eine Schwingung dauert, so viele Teilchenabstände ist die Welle lang."};
+        return {value: wavelength, frame: 40,
+                explanation: say("task.8.explanation", {wavelength: german(wavelength, 1), period: german(period, 1)})};
       },
     },
     {
-      title: "Wo ist die Verdichtung?", grades: "8–9", scene: "ende=wand&quelle=rechts&bild=14", until: 20,
-      question: "In Bild 14 sind die Teilchen vorn im Stoß dichter zusammen als in Ruhe: eine Verdichtung. " +
-                "Wo ist die Verdichtung in Bild 20? Zeige die Stelle, an der die Teilchen am dichtesten sind.",
-      predict: {kind: "ort", tolerance: 28},
-      observe: "Beobachte die Verdichtung bis Bild 20; das Diagramm „Dichte entlang der Reihe“ zeigt sie als Berg.",
+      title: say("task.9.title"), grades: "8–9", scene: "ende=wand&quelle=rechts&bild=14", until: 20, question: say("task.9.question"),
+      predict: {kind: "ort", tolerance: 28}, observe: say("task.9.observe"),
       answer: frames => {
         const most = pairIn(frames, 20, 1);
-        return {value: most.value, frame: 20, explanation:
-          "Gemessen: In Bild 20 sind die Teilchen " + most.pair + " und " + (most.pair + 1) + " am dichtesten zusammen (" +
-          pixels(most.distance) + " statt " + frames.at(20).spacing + " Pixel Abstand). " +
-          travelled(frames, 20, 1) + " Die Verdichtung wandert mit dem Stoß ein Teilchen pro Bild nach rechts."};
+        return {value: most.value, frame: 20, explanation: say("task.9.explanation", {pair: most.pair, next: most.pair + 1,
+          distance: pixels(most.distance), spacing: frames.at(20).spacing, travelled: travelled(frames, 20, 1)})};
       },
     },
     {
-      title: "Ein Stoß nach links", grades: "8–9", scene: "ende=wand&quelle=links&bild=14", until: 20,
-      question: "Die Schallquelle hat die Teilchen nach links gezogen. Wo sind die Teilchen in Bild 20 am weitesten " +
-                "auseinander (die Verdünnung)? Zeige die Stelle.",
-      predict: {kind: "ort", tolerance: 28},
-      observe: "Beobachte bis Bild 20; im Diagramm „Dichte entlang der Reihe“ ist die Verdünnung ein Tal.",
+      title: say("task.10.title"), grades: "8–9", scene: "ende=wand&quelle=links&bild=14", until: 20,
+      question: say("task.10.question"), predict: {kind: "ort", tolerance: 28}, observe: say("task.10.observe"),
       answer: frames => {
         const most = pairIn(frames, 20, -1);
-        return {value: most.value, frame: 20, explanation:
-          "Gemessen: In Bild 20 sind die Teilchen " + most.pair + " und " + (most.pair + 1) + " am weitesten auseinander (" +
-          pixels(most.distance) + " statt " + frames.at(20).spacing + " Pixel Abstand). " + travelled(frames, 20, -1) +
-          " Ein Stoß nach links schickt vorn " +
-          "eine Verdünnung durch die Reihe, ein Stoß nach rechts eine Verdichtung; beide wandern ein Teilchen pro Bild."};
+        return {value: most.value, frame: 20, explanation: say("task.10.explanation", {pair: most.pair, next: most.pair + 1,
+          distance: pixels(most.distance), spacing: frames.at(20).spacing, travelled: travelled(frames, 20, -1)})};
       },
     },
     {
-      title: "Ein Ohr hinter der Wand", grades: "9–10", scene: "ende=wand&quelle=sinus&bild=2", until: 50, hearing: true,
-      question: "Hinter der Wand ist ein Ohr („Hören“ ist an; ein Klick auf die Seite startet den Ton). Wie viele Pixel weit " +
-                "bewegt sich das letzte Teilchen, das an der Wand, höchstens, wenn die Welle dort ankommt?",
-      predict: {kind: "zahl", unit: PIXELS, tolerance: 0.5, digits: 1},
-      observe: "Beobachte das letzte Teilchen an der Wand bis Bild 50, und hör zu.",
+      title: say("task.11.title"), grades: "9–10", scene: "ende=wand&quelle=sinus&bild=2", until: 50, hearing: true,
+      question: say("task.11.question"), predict: {kind: "zahl", unit: say("unit.pixels"), tolerance: 0.5, digits: 1},
+      observe: say("task.11.observe"),
       answer: frames => {
         let most = 0;
         for (let n = frames.start; n <= frames.until; n++) most = Math.max(most, Math.abs(frames.at(n).u[frames.at(n).lastIndex]));
-        return {value: most, frame: 50, explanation:
-          "Gemessen: bis Bild 50 höchstens " + pixels(most) + ". Die Wand gibt nicht nach: das Teilchen an ihr " +
-          "bleibt in Ruhe. Hinter der Wand kommt keine Bewegung an, das Ohr hört nichts; die Welle wird an der Wand " +
-          "zurückgeworfen. Mit der Membran schwingt das letzte Teilchen mit, und das Ohr hört den Ton."};
+        return {value: most, frame: 50, explanation: say("task.11.explanation", {most: pixels(most)})};
       },
     },
     {
-      title: "Ein Zug an der Wand", grades: "8–9", scene: "ende=wand&quelle=links&bild=39", from: 20, until: 39,
-      question: "Die Schallquelle hat die Teilchen nach links gezogen; die Bewegung läuft auf die Wand zu und wird dort " +
-                "zurückgeworfen. Wie sieht die Reihe in Bild 39 aus? Wähle einen Streifen.",
-      predict: {kind: "streifen", tolerance: 0, choices: WALL_STRIPS},
-      observe: "Beobachte bis Bild 39, wie die Bewegung an der Wand umkehrt.",
+      title: say("task.12.title"), grades: "8–9", scene: "ende=wand&quelle=links&bild=39", from: 20, until: 39,
+      question: say("task.12.question"), predict: {kind: "streifen", tolerance: 0, choices: WALL_STRIPS}, observe: say("task.12.observe"),
       answer: frames => {
         const u = frames.at(39).u, moved = [];
         for (let i = 1; i < u.length - 1; i++) if (Math.abs(u[i]) > MOVES) moved.push(i);
         const most = moved.reduce((a, b) => Math.abs(u[b]) > Math.abs(u[a]) ? b : a);
-        return {value: WALL_STRIPS.indexOf(null), frame: 39, explanation:
-          "Gemessen: In Bild 39 sind die Teilchen " + moved[0] + " bis " + moved[moved.length - 1] + " " + side(u[most]) +
-          " ausgelenkt, am weitesten Teilchen " + most + " (" + pixels(u[most]) + "). Auf dem Hinweg hatte der Zug sie nach " +
-          "links ausgelenkt: von der Wand kommt die Auslenkung umgekehrt zurück. Die Dichte kehrt sich dabei nicht um: vorn " +
-          "im zurücklaufenden Zug sind die Teilchen weiter auseinander als in Ruhe – eine Verdünnung kommt von der Wand als " +
-          "Verdünnung zurück. Der Streifen mit der Auslenkung nach links zeigt sie nicht umgekehrt, der mit allen Teilchen " +
-          "in Ruhe eine Reihe, aus der die Bewegung verschwunden ist: so wäre es ohne Schallempfänger."};
+        return {value: WALL_STRIPS.indexOf(null), frame: 39, explanation: say("task.12.explanation", {first: moved[0],
+          last: moved[moved.length - 1], most, displaced: displaced(u[most])})};
       },
     },
   ];

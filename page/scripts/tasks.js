@@ -49,15 +49,13 @@
 (() => {
   "use strict";
   const TASKS = Module.taskList, keptFrames = Module.keptFrames, predictions = Module.taskPredictions;
-  const element = Module.page.element;
+  const element = Module.page.element, say = Module.page.say;
   const REGION = {minWidth: 340, minHeight: 220, gap: 8};  // CSS pixels
   const STORE = "schallausbreitung-aufgaben";
-  const HELD = "Erst die Vorhersage festlegen – dann läuft der Ablauf.";
   const OWN_TASK = -1;  // the teacher's task of the link, for linkToShown (page_main.cpp), as NEW_TASK
   const NEW_TASK = -2;
   const OWN_KEY = "eigene:";  // before its question, a teacher's task's key among the results
   const OWN_WATCH_FRAMES = 40;  // where a teacher's task says no frame: its comparison comes this many frames after its start
-  const OWN_TITLE = "Aufgabe deiner Lehrkraft";
   const PLACE_LEAST = 0.5;  // a teacher's place task's least tolerance, in the row's spacings
 
   const STYLE = `
@@ -110,7 +108,7 @@
   const toolbar = /** @type {HTMLElement} */ (document.getElementById("toolbar"));
   const button = /** @type {HTMLButtonElement} */ (document.getElementById("tasks-button"));
   const panel = element("section", {id: "tasks", hidden: true});
-  panel.setAttribute("aria-label", "Aufgaben");
+  panel.setAttribute("aria-label", say("tasks"));
   toolbar.after(panel);  // after the toolbar, so that Tab leads from the toolbar into the panel
   // Keys typed in the panel are its own (a number, an explanation, the place's keys), never the program's.
   panel.addEventListener("keydown", event => event.stopPropagation());
@@ -141,26 +139,27 @@
   // -- The list.
   const stateOf = (/** @type {number} */ number) => {
     const result = record.results[number];
-    return !result ? "" : result.observed === null ? "vorhergesagt" : result.right ? "richtig" : "daneben";
+    return !result ? "" : say(result.observed === null ? "tasks.state.predicted" : result.right ? "tasks.state.right" : "tasks.state.wrong");
   };
   const showList = () => {
     panel.textContent = "";
-    element("h2", {textContent: "Aufgaben"}, panel);
-    element("p", {textContent: "Erst vorhersagen, dann beobachten, dann erklären. Jede Aufgabe öffnet ihre Szene."}, panel);
+    element("h2", {textContent: say("tasks")}, panel);
+    element("p", {textContent: say("tasks.about")}, panel);
     const list = element("ol", {className: "task-list"}, panel);
     TASKS.forEach((task, k) => {
       const item = element("li", {}, list);
       element("a", {href: linkOf(k + 1), textContent: task.title}, item);
-      element("span", {className: "task-grades", textContent: " · Klasse " + task.grades}, item);
+      element("span", {className: "task-grades", textContent: " · " + say("tasks.grades", {grades: task.grades})}, item);
       if (stateOf(k + 1)) element("span", {className: "task-state", textContent: stateOf(k + 1)}, item);
     });
     update = () => {};
     const actions = element("div", {className: "task-actions"}, panel);
-    if (current) element("button", {type: "button", textContent: "Zurück zur Aufgabe" + (current > 0 ? " " + current : "")}, actions)
+    if (current) element("button", {type: "button", textContent: current > 0 ? say("tasks.back", {number: current}) : say("tasks.back.own")},
+                         actions)
       .addEventListener("click", showTask);
-    element("button", {type: "button", id: "task-results-button", textContent: "Ergebnisse", ariaHasPopup: "dialog"}, actions)
+    element("button", {type: "button", id: "task-results-button", textContent: say("tasks.results"), ariaHasPopup: "dialog"}, actions)
       .addEventListener("click", openResults);
-    element("button", {type: "button", id: "task-new", textContent: "Eigene Aufgabe stellen"}, actions).addEventListener("click", showForm);
+    element("button", {type: "button", id: "task-new", textContent: say("tasks.new")}, actions).addEventListener("click", showForm);
   };
 
   // -- The task open: its scene stands at its first frame while the pupil predicts.
@@ -181,9 +180,10 @@
     const resultOf = () => record.results[key];
     panel.textContent = "";
     const head = element("div", {className: "task-actions"}, panel);
-    element("button", {type: "button", id: "task-all", textContent: "Alle Aufgaben"}, head).addEventListener("click", showList);
-    element("span", {className: "task-where", textContent: number > 0 ? "Aufgabe " + number + " von " + TASKS.length + " · Klasse " +
-                                                                        task.grades : "aus dem Link"}, head);
+    element("button", {type: "button", id: "task-all", textContent: say("tasks.all")}, head).addEventListener("click", showList);
+    element("span", {className: "task-where", textContent: number > 0
+      ? say("tasks.where", {number, count: TASKS.length}) + " · " + say("tasks.grades", {grades: task.grades})
+      : say("tasks.from-link")}, head);
     element("h2", {id: "task-title", textContent: task.title}, panel);
     element("p", {id: "task-question", textContent: task.question}, panel);
     const predictor = predictions.make(element("div", {}, panel), task, start, resultOf(), () => update());
@@ -207,7 +207,7 @@
     // After the lock: what to watch, the run again, then what happened and the explanations.
     const after = element("div", {}, panel);
     element("p", {textContent: task.observe}, after);
-    const watchButton = element("button", {type: "button", id: "task-watch", textContent: "Ablauf noch einmal ansehen"}, after);
+    const watchButton = element("button", {type: "button", id: "task-watch", textContent: say("tasks.watch")}, after);
     watchButton.addEventListener("click", () => {
       Module.stepping.show(start);
       Module.stepping.standStill(false);
@@ -215,12 +215,12 @@
     const compare = element("div", {id: "task-compare", className: "task-compare"}, after);
     compare.setAttribute("role", "status");
     const explainBox = element("div", {}, after);
-    const own = element("textarea", {id: "task-own"}, element("label", {textContent: "Deine Erklärung:"}, explainBox));
+    const own = element("textarea", {id: "task-own"}, element("label", {textContent: say("tasks.own")}, explainBox));
     own.addEventListener("input", () => {
       resultOf().own = own.value;
       store();
     });
-    const explainButton = element("button", {type: "button", id: "task-explain", textContent: "Erklärung zeigen"}, explainBox);
+    const explainButton = element("button", {type: "button", id: "task-explain", textContent: say("tasks.explain")}, explainBox);
     const explanation = element("p", {id: "task-explanation", tabIndex: -1}, explainBox);
     explainButton.addEventListener("click", () => {
       resultOf().explained = true;
@@ -229,30 +229,29 @@
       explanation.focus();
     });
     const next = element("div", {className: "task-actions"}, panel);
-    if (number > 0 && number < TASKS.length) element("a", {id: "task-next", href: linkOf(number + 1), textContent: "Nächste Aufgabe"}, next);
-    element("button", {type: "button", textContent: "Ergebnisse", ariaHasPopup: "dialog"}, next).addEventListener("click", openResults);
+    if (number > 0 && number < TASKS.length) element("a", {id: "task-next", href: linkOf(number + 1), textContent: say("tasks.next")},
+                                                      next);
+    element("button", {type: "button", textContent: say("tasks.results"), ariaHasPopup: "dialog"}, next).addEventListener("click", openResults);
 
     update = () => {
       const result = resultOf(), predicted = predictor.predicted(), unreadable = predictor.unreadable();
       predictor.show(result);
       lockButton.disabled = !!result || !predicted;
-      lockButton.textContent = result ? "Vorhersage festgelegt" : "Vorhersage festlegen";
-      hint.textContent = result ? "" : predicted ? "Noch kannst du sie ändern; festgelegt bleibt sie."
-        : unreadable || "Die Szene steht, bis du deine Vorhersage festlegst.";
+      lockButton.textContent = say(result ? "tasks.locked" : "tasks.lock");
+      hint.textContent = result ? "" : predicted ? say("tasks.hint.changeable") : unreadable || say("tasks.hint.standing");
       after.hidden = !result;
       compare.textContent = "";
       const observed = !!result && result.observed !== null;
       if (result && !observed)
-        element("p", {textContent: "Der Vergleich kommt, wenn der Ablauf Bild " + task.until + " erreicht hat."}, compare);
+        element("p", {textContent: say("tasks.compare.later", {frame: task.until})}, compare);
       if (result && observed && result.judged === false) {
-        element("p", {textContent: "Deine Vorhersage: " + result.predictionText + "."}, compare);
-        element("p", {textContent: "Der Ablauf ist bei Bild " + result.frame + ". Die Aufgabe gibt keine Lösung an: " +
-                                   "vergleicht eure Vorhersagen in der Klasse."}, compare);
+        element("p", {textContent: say("tasks.compare.predicted", {prediction: result.predictionText})}, compare);
+        element("p", {textContent: say("tasks.compare.unjudged", {frame: result.frame})}, compare);
       } else if (result && observed) {
-        element("p", {textContent: "Deine Vorhersage: " + result.predictionText + "."}, compare);
-        element("p", {textContent: "Beobachtet in Bild " + result.frame + ": " + result.observedText + "."}, compare);
+        element("p", {textContent: say("tasks.compare.predicted", {prediction: result.predictionText})}, compare);
+        element("p", {textContent: say("tasks.compare.observed", {frame: result.frame, observed: result.observedText})}, compare);
         element("p", {className: result.right ? "task-right" : "task-wrong",
-                      textContent: (result.right ? "Richtig" : "Daneben") + predictor.verdict(result)}, compare);
+                      textContent: say(result.right ? "tasks.right" : "tasks.wrong") + predictor.verdict(result)}, compare);
         predictor.compare(compare, result, seen);
       }
       explainBox.hidden = !observed;
@@ -279,7 +278,7 @@
     if (result.observed === null) {
       const judged = !Number.isNaN(answer.value), apart = judged ? predictions.apart(result, answer) : 0;
       Object.assign(result, {observed: judged ? answer.value : 0, frame: answer.frame, explanation: answer.explanation, judged,
-                             observedText: judged ? predictions.answerText(task, answer, frame, start) : "ohne Lösung",
+                             observedText: judged ? predictions.answerText(task, answer, frame, start) : say("tasks.unjudged"),
                              apart, right: judged && apart <= task.predict.tolerance + 1e-9});
       if (answer.curve) result.seenCurve = answer.curve;
       store();
@@ -293,7 +292,7 @@
   /** @type {Tasks["open"]} */
   const open = number => {
     if (!number) return openOwn();
-    if (number > TASKS.length) return "aufgabe=" + number + ": keine solche Aufgabe (1 bis " + TASKS.length + ")";
+    if (number > TASKS.length) return say("tasks.no-such", {number, count: TASKS.length});
     const task = TASKS[number - 1];
     if (UTF8ToString(Module._linkScene()) !== task.scene) {
       location.replace("#" + [task.scene, UTF8ToString(Module._linkPageChoices())].filter(Boolean).join("&"));
@@ -301,7 +300,7 @@
     }
     current = number;
     if (task.from) Module.stepping.show(task.from);  // back from the frame its strips show
-    if (!record.results[number]) Module.stepping.hold(HELD);
+    if (!record.results[number]) Module.stepping.hold(say("tasks.held"));
     if (task.hearing && !Module.hearing.on()) Module.hearing.choose(true, false);
     showTask();
     show(true);
@@ -317,13 +316,13 @@
     const scene = UTF8ToString(Module._linkScene()), explanation = UTF8ToString(Module._linkOwnText(2)), start = Module._linkStandAt();
     const until = Math.max(Module._linkOwnNumber(3) || start + OWN_WATCH_FRAMES, start);
     const spacing = /** @type {KeptFrame} */ (keptFrames.at(start)).spacing;
-    own = {title: OWN_TITLE, grades: "", scene, question, until, observe: "Beobachte den Ablauf bis Bild " + until + ".",
+    own = {title: say("tasks.own-task"), grades: "", scene, question, until, observe: say("tasks.own-task.observe", {frame: until}),
            predict: place ? {kind: "ort", tolerance: Math.max(tolerance, PLACE_LEAST) * spacing}
                           : {kind: "zahl", unit: UTF8ToString(Module._linkOwnText(1)), tolerance, digits: Module._linkTaskDecimals()},
            answer: frames => ({value: place && !Number.isNaN(answer) ? keptFrames.restPlace(frames.at(until), answer) : answer,
                                frame: until, explanation})};
     current = OWN_TASK;
-    if (!record.results[keyOf()]) Module.stepping.hold(HELD);
+    if (!record.results[keyOf()]) Module.stepping.hold(say("tasks.held"));
     showTask();
     show(true);
     return "";
@@ -347,8 +346,8 @@
   const showForm = () => {
     panel.textContent = "";
     const head = element("div", {className: "task-actions"}, panel);
-    element("button", {type: "button", textContent: "Alle Aufgaben"}, head).addEventListener("click", showList);
-    element("h2", {textContent: "Eigene Aufgabe stellen"}, panel);
+    element("button", {type: "button", textContent: say("tasks.all")}, head).addEventListener("click", showList);
+    element("h2", {textContent: say("tasks.new")}, panel);
     const where = element("p", {className: "task-where"}, panel);
     // A field of the form, in a label whose words are returned.
     /** @type {(name: string, tag: "input" | "textarea" | "select", properties: object) => {label: HTMLElement, words: HTMLElement}} */
@@ -358,37 +357,34 @@
                                                                              properties), label));
       return {label, words};
     };
-    add("question", "textarea", {}).words.textContent = "Frage:";
-    add("kind", "select", {}).words.textContent = "Vorhergesagt wird:";
-    element("option", {value: "zahl", textContent: "eine Zahl"}, form.kind);
-    element("option", {value: "ort", textContent: "eine Stelle in der Reihe"}, form.kind);
+    add("question", "textarea", {}).words.textContent = say("tasks.new.question");
+    add("kind", "select", {}).words.textContent = say("tasks.new.kind");
+    element("option", {value: "zahl", textContent: say("tasks.new.number")}, form.kind);
+    element("option", {value: "ort", textContent: say("tasks.new.place")}, form.kind);
     const answer = add("answer", "input", {type: "text", inputMode: "decimal"}).words;
     const tolerance = add("tolerance", "input", {type: "text", inputMode: "decimal"}).words;
     const unit = add("unit", "input", {type: "text"});
-    unit.words.textContent = "Einheit (zum Beispiel Bilder):";
-    add("until", "input", {type: "text", inputMode: "numeric"}).words.textContent =
-      "Vergleich bei Bild (frei lassen: " + OWN_WATCH_FRAMES + " Bilder nach dem Start):";
-    add("explanation", "textarea", {}).words.textContent = "Erklärung (nach dem Vergleich gezeigt):";
+    unit.words.textContent = say("tasks.new.unit");
+    add("until", "input", {type: "text", inputMode: "numeric"}).words.textContent = say("tasks.new.until", {frames: OWN_WATCH_FRAMES});
+    add("explanation", "textarea", {}).words.textContent = say("tasks.new.explanation");
     const made = element("div", {className: "task-actions"}, panel);
-    const openLink = element("a", {id: "task-new-open", textContent: "Aufgabe öffnen"}, made);
+    const openLink = element("a", {id: "task-new-open", textContent: say("tasks.new.open")}, made);
     const notes = element("p", {id: "task-new-notes"}, panel);
     notes.setAttribute("role", "status");
     update = () => {
       const place = form.kind.value === "ort";
-      answer.textContent = place ? "Richtige Stelle: die Ruhelage von Teilchen Nummer (frei lassen für keine):"
-                                 : "Richtige Zahl (frei lassen für keine):";
-      tolerance.textContent = place ? "Erlaubt mehr oder weniger, in Teilchenabständen:" : "Erlaubt mehr oder weniger:";
+      answer.textContent = say(place ? "tasks.new.answer.place" : "tasks.new.answer.number");
+      tolerance.textContent = say(place ? "tasks.new.tolerance.place" : "tasks.new.tolerance.number");
       unit.label.hidden = place;
-      where.textContent = "Die Aufgabe beginnt bei dem Bild, das gerade gezeigt wird: Bild " + Module._stepFrameShown(0) +
-                          ". Mit „Standbild“ und den Schritten wählst du es.";
+      where.textContent = say("tasks.new.start", {frame: Module._stepFrameShown(0)});
       openLink.hidden = !formText("question");
       if (openLink.hidden) {
-        notes.textContent = "Zuerst die Frage.";
+        notes.textContent = say("tasks.new.question-first");
         return;
       }
       openLink.href = Module.pageShownAddress(NEW_TASK);
       const said = UTF8ToString(Module._linkNewTaskNotes());
-      notes.textContent = said ? "Zum Link: " + said : "Geöffnet geben „Link kopieren“ und „QR-Code“ die Aufgabe weiter.";
+      notes.textContent = said ? say("link.notes", {notes: said}) : say("tasks.new.pass-on");
     };
     for (const name of Object.keys(form)) form[name].addEventListener("input", update);
     openLink.addEventListener("click", () => update());  // for the frame shown now
@@ -397,7 +393,7 @@
   };
 
   // -- The results: one A4 page of the tasks done, with name, class and date.
-  const dialog = Module.sheetDialog("task-results", "Ergebnisse", "Die Ergebnisse der Aufgaben, wie sie gedruckt werden");
+  const dialog = Module.sheetDialog("task-results", say("tasks.results"), say("tasks.results.sheet"));
   /** @type {(label: string, id: string, key: "name" | "group") => void} */
   const field = (label, id, key) => {
     const wrap = element("label", {textContent: label + " "});
@@ -410,8 +406,8 @@
       makeResults();
     });
   };
-  field("Name:", "task-results-name", "name");
-  field("Klasse:", "task-results-group", "group");
+  field(say("tasks.results.name"), "task-results-name", "name");
+  field(say("tasks.results.group"), "task-results-group", "group");
   const RESULT_STYLE = `
     .task-results-table { width: 100%; border-collapse: collapse; margin-top: 10px; font-size: 12px; }
     .task-results-table th, .task-results-table td { border: 1px solid #777; padding: 3px 5px; text-align: left; vertical-align: top; }
@@ -420,29 +416,30 @@
   const makeResults = () => {
     const sheet = dialog.sheet;
     sheet.textContent = "";
-    element("h1", {textContent: "Schallausbreitung im Teilchenmodell: Aufgaben"}, sheet);
-    element("p", {className: "task-results-name", textContent: "Name: " + (record.name || "_".repeat(30)) + "   Klasse: " +
-      (record.group || "_".repeat(8)) + "   Datum: " + new Date().toLocaleDateString("de-DE")}, sheet);
+    element("h1", {textContent: say("tasks.results.title")}, sheet);
+    element("p", {className: "task-results-name", textContent: say("sheet.name", {name: record.name || "_".repeat(30),
+      group: record.group || "_".repeat(8), date: new Date().toLocaleDateString("de-DE")})}, sheet);
     const done = TASKS.map((task, k) => ({title: k + 1 + ". " + task.title, result: record.results[k + 1]}))
       .concat(Object.keys(record.results).filter(key => key.startsWith(OWN_KEY))
-                .map(key => ({title: OWN_TITLE + ": " + record.results[key].title, result: record.results[key]})))
+                .map(key => ({title: say("tasks.own-task") + ": " + record.results[key].title, result: record.results[key]})))
       .filter(entry => entry.result);
-    if (!done.length) element("p", {textContent: "Noch keine Vorhersage festgelegt."}, sheet);
+    if (!done.length) element("p", {textContent: say("tasks.results.none")}, sheet);
     else {
       const table = element("table", {className: "task-results-table"}, sheet);
       const head = element("tr", {}, element("thead", {}, table));
-      for (const title of ["Aufgabe", "Vorhersage", "Beobachtet", "Ergebnis", "Meine Erklärung"]) element("th", {textContent: title}, head);
+      for (const title of [say("tasks.results.task"), say("tasks.results.prediction"), say("tasks.results.observed"),
+                           say("tasks.results.outcome"), say("tasks.results.own")])
+        element("th", {textContent: title}, head);
       const body = element("tbody", {}, table);
       for (const entry of done) {
         const row = element("tr", {}, body), result = entry.result;
         for (const text of [entry.title, result.predictionText, result.observed === null ? "–" : result.observedText,
-                            result.observed === null ? "noch nicht beobachtet" : result.judged === false ? "ohne Lösung"
-                              : result.right ? "richtig" : "daneben", result.own])
+                            say(result.observed === null ? "tasks.results.not-observed" : result.judged === false ? "tasks.unjudged"
+                              : result.right ? "tasks.state.right" : "tasks.state.wrong"), result.own])
           element("td", {textContent: text}, row);
       }
     }
-    element("p", {textContent: "Die Ergebnisse bleiben auf diesem Gerät, in diesem Tab des Browsers; die Seite schickt sie " +
-                               "nirgendwohin. Wer den Tab schließt, löscht sie."}, sheet);
+    element("p", {textContent: say("tasks.results.kept")}, sheet);
   };
   const openResults = () => {
     makeResults();

@@ -42,9 +42,9 @@
     #worksheet-sheet > .worksheet-lines { flex: 1 1 0; min-height: 0; overflow: hidden; }
     .worksheet-lines div { height: 28px; border-bottom: 1px solid #777; }`;
 
-  const element = Module.page.element;
+  const element = Module.page.element, say = Module.page.say;
   Module.page.addStyle(STYLE);
-  const dialog = Module.sheetDialog("worksheet", "Arbeitsblatt", "Das Arbeitsblatt, wie es gedruckt wird");
+  const dialog = Module.sheetDialog("worksheet", say("worksheet"), say("worksheet.sheet"));
   const printButton = dialog.printButton, note = dialog.note, sheet = dialog.sheet;
   // A number input with its label, `name` and `unit` around it, before "Drucken".
   /** @type {(name: string, unit: string, id: string, value: number, most: number) => HTMLInputElement} */
@@ -56,10 +56,10 @@
     label.append(unit);
     return input;
   };
-  const countInput = numberInput("Anzahl", " Bilder", "worksheet-count", 6, MOST_FRAMES);
-  const stepInput = numberInput("Abstand", " Bilder", "worksheet-step", 4, MOST_STEP);
-  const pngButton = element("button", {type: "button", id: "worksheet-png", textContent: "Bildfolge als PNG",
-                                       title: "Die Momentaufnahmen als ein PNG-Bild speichern"});
+  const countInput = numberInput(say("worksheet.count"), " " + say("worksheet.frames"), "worksheet-count", 6, MOST_FRAMES);
+  const stepInput = numberInput(say("worksheet.step"), " " + say("worksheet.frames"), "worksheet-step", 4, MOST_STEP);
+  const pngButton = element("button", {type: "button", id: "worksheet-png", textContent: say("worksheet.png"),
+                                       title: say("worksheet.png.title")});
   printButton.after(pngButton);
 
   // Ticks TICK.height picture pixels high at the rest places of `frame`'s balls, from (left, top) of
@@ -110,7 +110,7 @@
     chosen.bands.forEach((band, k) => {
       const y = top + k * (height + PNG.gap);
       c.putImageData(enlarged(band, s), left * s, y * s);
-      c.fillText("Bild " + chosen.frames[k], (left - 8) * s, (y + height / 2) * s, (PNG.labels - 8) * s);
+      c.fillText(say("frame", {frame: chosen.frames[k]}), (left - 8) * s, (y + height / 2) * s, (PNG.labels - 8) * s);
     });
     return canvas;
   };
@@ -123,16 +123,16 @@
   const makeSheet = () => {
     sheet.textContent = "";
     const frame = keptFrames.at(end);
-    element("h1", {textContent: "Schallausbreitung im Teilchenmodell"}, sheet);
-    element("p", {className: "worksheet-name", textContent: "Name: " + "_".repeat(36) + "   Klasse: " + "_".repeat(8) +
-                                                            "   Datum: " + "_".repeat(14)}, sheet);
+    element("h1", {textContent: say("sheet.title")}, sheet);
+    element("p", {className: "worksheet-name", textContent: say("sheet.name", {name: "_".repeat(36), group: "_".repeat(8),
+                                                                             date: "_".repeat(14)})}, sheet);
     if (frame)
-      paragraph("Schallempfänger: " + keptFrames.BARRIERS[frame.barrier] + " · Anregung: " + keptFrames.DRIVES[frame.drive] +
-                " · Geschwindigkeit: " + frame.delayMs + " ms pro Bild · gezeigt: Bild " + end, sheet);
-    element("h2", {textContent: "Momentaufnahmen"}, sheet);
+      paragraph(say("worksheet.scene", {end: keptFrames.BARRIERS[frame.barrier], drive: keptFrames.DRIVES[frame.drive],
+                                        ms: frame.delayMs, frame: end}), sheet);
+    element("h2", {textContent: say("worksheet.sequence")}, sheet);
     sheet.appendChild(sequenceBox);
     makeSequence();
-    element("h2", {textContent: "Diagramme zu Bild " + end}, sheet);
+    element("h2", {textContent: say("worksheet.graphs", {frame: end})}, sheet);
     const graphs = element("div", {className: "worksheet-graphs"}, sheet);
     for (const graph of Module.graphs.list) {
       const copy = Module.graphs.copyApart(graph.name, GRAPH.width, GRAPH.height, GRAPH.ratio);
@@ -142,7 +142,7 @@
       copy.canvas.setAttribute("aria-hidden", "true");  // the caption names it
       element("figcaption", {textContent: graph.caption}, figure);
     }
-    element("h2", {textContent: "Beobachtungen:"}, sheet);
+    element("h2", {textContent: say("worksheet.observations")}, sheet);
     const lines = element("div", {className: "worksheet-lines"}, sheet);
     for (let k = 0; k < ANSWER_LINES; k++) element("div", {}, lines);
   };
@@ -151,20 +151,18 @@
     const count = chosenNumber(countInput, MOST_FRAMES), step = chosenNumber(stepInput, MOST_STEP);
     chosen = framesChosen(end, count.value, step.value);
     const notes = [count.note, step.note];
-    if (!chosen.frames.length) notes.push("Noch ist kein Bild gespeichert.");
+    if (!chosen.frames.length) notes.push(say("worksheet.none-kept"));
     else if (chosen.frames.length < count.value)
-      notes.push("Die Folge zeigt nur " + chosen.frames.length + " der " + count.value + " Bilder: " +
-                 (Module._stepFrameOldest(0) > 1 ? "Bilder vor Bild " + Module._stepFrameOldest(0) + " sind nicht mehr gespeichert."
-                                                : "Vor Bild 1 gibt es keine Bilder."));
+      notes.push(say("worksheet.fewer", {shown: chosen.frames.length, asked: count.value}) + " " +
+                 (Module._stepFrameOldest(0) > 1 ? say("worksheet.forgotten", {frame: Module._stepFrameOldest(0)})
+                                                : say("worksheet.before-first")));
     note.textContent = notes.filter(Boolean).join(" ");
     pngButton.disabled = !chosen.frames.length;
     sequenceBox.textContent = "";
     if (!chosen.frames.length) return;
     const first = chosen.frames[0];
-    paragraph("Die oberste Reihe der Teilchen in " + (chosen.frames.length > 1
-      ? "Bild " + first + " bis " + end + ", alle " + step.value + " Bilder" : "Bild " + first) +
-      ": links die Schallquelle, rechts der Schallempfänger, blau das markierte Teilchen. " +
-      "Die Striche oben zeigen, wo die Teilchen in Ruhe sind.", sequenceBox);
+    paragraph(chosen.frames.length > 1 ? say("worksheet.sequence.about", {first, last: end, step: step.value})
+                                       : say("worksheet.sequence.single", {first}), sequenceBox);
     const grid = element("div", {className: "worksheet-sequence"}, sequenceBox);
     const width = chosen.bands[0].width;
     element("span", {}, grid);
@@ -173,7 +171,8 @@
     drawTicks(/** @type {CanvasRenderingContext2D} */ (ticks.getContext("2d")), /** @type {KeptFrame} */ (keptFrames.at(first)),
               0, 0, 1);
     chosen.bands.forEach((band, k) => {
-      element("span", {className: "worksheet-label", textContent: "Bild " + /** @type {ChosenFrames} */ (chosen).frames[k]}, grid);
+      element("span", {className: "worksheet-label", textContent: say("frame", {frame: /** @type {ChosenFrames} */ (chosen).frames[k]})},
+              grid);
       const strip = element("canvas", {width, height: band.height}, grid);
       strip.setAttribute("aria-hidden", "true");  // the label beside it names it
       /** @type {CanvasRenderingContext2D} */ (strip.getContext("2d")).putImageData(band, 0, 0);
@@ -184,7 +183,8 @@
   const chosenNumber = (input, most) => {
     const typed = Math.round(Number(input.value) || 0), value = Math.min(Math.max(typed, 1), most);
     if (String(value) !== input.value) input.value = String(value);
-    return {value, note: value === typed ? "" : input.dataset.name + ": " + (typed > most ? "höchstens " : "mindestens ") + value + "."};
+    return {value, note: value === typed ? "" : say(typed > most ? "worksheet.at-most" : "worksheet.at-least",
+                                                    {name: /** @type {string} */ (input.dataset.name), value})};
   };
 
   // -- The dialog.
