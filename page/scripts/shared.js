@@ -29,8 +29,10 @@
  */
 
 /**
- * A language's table of the page's words (page/words/): its name in its own words, and its words by key.
- * @typedef {{name: string, words: Record<string, string>}} WordTable
+ * A language's table of the page's words (page/words/): its name in its own words, its decimal
+ * mark, whether its text runs right to left, and its words by key. (The page speaks German so far:
+ * the decimal mark and the direction are there for the choice of another language.)
+ * @typedef {{name: string, decimal: string, rightToLeft?: boolean, words: Record<string, string>}} WordTable
  */
 
 (() => {

@@ -3,7 +3,7 @@
 // {name} in a word is filled in where it is said. A family of keys ending in a plural category
 // (.one, .other; in other languages also .zero, .two, .few, .many, as Intl.PluralRules names
 // them) says a number of things (Module.page.count): each language has its own categories.
-(Module.wordTables = Module.wordTables || {}).de = {name: "Deutsch", words: {
+(Module.wordTables = Module.wordTables || {}).de = {name: "Deutsch", decimal: ",", words: {
   "toolbar": "Werkzeuge der Seite",
   "frame": "Bild {frame}",
   "frame.title": "Bilder seit dem Start der Simulation",
@@ -87,7 +87,7 @@
   "tasks.new.answer.number": "Richtige Zahl (frei lassen für keine):",
   "tasks.new.tolerance.place": "Erlaubt mehr oder weniger, in Teilchenabständen:",
   "tasks.new.tolerance.number": "Erlaubt mehr oder weniger:",
-  "tasks.new.start": "Die Aufgabe beginnt bei dem Bild, das gerade gezeigt wird: Bild {frame}. Mit „Standbild“ und den Schritten wählst du es.",
+  "tasks.new.start": "Die Aufgabe beginnt bei dem Bild, das gerade gezeigt wird: Bild {frame}. Mit „Standbild“ und den Schritten wählen Sie es.",
   "tasks.new.question-first": "Zuerst die Frage.",
   "tasks.new.pass-on": "Geöffnet geben „Link kopieren“ und „QR-Code“ die Aufgabe weiter.",
   "tasks.results.sheet": "Die Ergebnisse der Aufgaben, wie sie gedruckt werden",
@@ -168,15 +168,15 @@
   "task.7.explanation": "Gemessen: Eine volle Schwingung der Schallquelle dauert {period} Bilder, keine ganze Zahl von Bildern: die Schallquelle ist nicht in jedem Bild am selben Punkt ihrer Schwingung. Bei {ms} ms pro Bild dauert sie {seconds} s – im Modell, nicht in der Wirklichkeit.",
   "task.8.title": "Die Wellenlänge",
   "task.8.question": "Die Schallquelle schwingt als Sinus; die Welle läuft in die Reihe. Wie viele Teilchenabstände liegen zwischen zwei benachbarten Verdichtungen (die Wellenlänge), wenn die Welle die ganze Reihe erreicht hat?",
-  "task.8.observe": "Beobachte bis Bild 40 und miss im Bild oder im Diagramm „Dichte entlang der Reihe“.",
+  "task.8.observe": "Beobachte bis Bild 40 und miss im Bild oder im Diagramm „Dichte längs der Reihe“.",
   "task.8.explanation": "Gemessen in Bild 40: {wavelength} Teilchenabstände von einer Verdichtung zur nächsten. Eine Schwingung der Schallquelle dauert {period} Bilder, und in jedem Bild wandert die Welle ein Teilchen weiter: so viele Bilder eine Schwingung dauert, so viele Teilchenabstände ist die Welle lang.",
   "task.9.title": "Wo ist die Verdichtung?",
   "task.9.question": "In Bild 14 sind die Teilchen vorn im Stoß dichter zusammen als in Ruhe: eine Verdichtung. Wo ist die Verdichtung in Bild 20? Zeige die Stelle, an der die Teilchen am dichtesten sind.",
-  "task.9.observe": "Beobachte die Verdichtung bis Bild 20; das Diagramm „Dichte entlang der Reihe“ zeigt sie als Berg.",
+  "task.9.observe": "Beobachte die Verdichtung bis Bild 20; das Diagramm „Dichte längs der Reihe“ zeigt sie als Berg.",
   "task.9.explanation": "Gemessen: In Bild 20 sind die Teilchen {pair} und {next} am dichtesten zusammen ({distance} statt {spacing} Pixel Abstand). {travelled} Die Verdichtung wandert mit dem Stoß ein Teilchen pro Bild nach rechts.",
   "task.10.title": "Ein Stoß nach links",
   "task.10.question": "Die Schallquelle hat die Teilchen nach links gezogen. Wo sind die Teilchen in Bild 20 am weitesten auseinander (die Verdünnung)? Zeige die Stelle.",
-  "task.10.observe": "Beobachte bis Bild 20; im Diagramm „Dichte entlang der Reihe“ ist die Verdünnung ein Tal.",
+  "task.10.observe": "Beobachte bis Bild 20; im Diagramm „Dichte längs der Reihe“ ist die Verdünnung ein Tal.",
   "task.10.explanation": "Gemessen: In Bild 20 sind die Teilchen {pair} und {next} am weitesten auseinander ({distance} statt {spacing} Pixel Abstand). {travelled} Ein Stoß nach links schickt vorn eine Verdünnung durch die Reihe, ein Stoß nach rechts eine Verdichtung; beide wandern ein Teilchen pro Bild.",
   "task.11.title": "Ein Ohr hinter der Wand",
   "task.11.question": "Hinter der Wand ist ein Ohr („Hören“ ist an; ein Klick auf die Seite startet den Ton). Wie viele Pixel weit bewegt sich das letzte Teilchen, das an der Wand, höchstens, wenn die Welle dort ankommt?",
