@@ -89,10 +89,18 @@
       for (const picture of both()) Module._stepGoOnAfresh(picture);
     }
   };
+  // The second picture's name for screen readers, with its end.
+  /** @param {HTMLCanvasElement} canvas */
+  const nameSecond = canvas =>
+    canvas.setAttribute("aria-label", Module.page.say("comparison.picture", {end: keptFrames.BARRIERS[select.value]}));
+  Module.page.onLanguage(() => {
+    const canvas = document.getElementById("canvas-2");
+    if (canvas) nameSecond(/** @type {HTMLCanvasElement} */ (canvas));
+  });
   Module.page.on("webOnPictureAdded", (number, canvas) => {
     if (number === 0) return;
     canvas.id = "canvas-2";
-    canvas.setAttribute("aria-label", Module.page.say("comparison.picture", {end: keptFrames.BARRIERS[select.value]}));
+    nameSecond(canvas);
     canvas.setAttribute("aria-describedby",  // both pictures in words (the first's, by the screen reader)
                         /** @type {string} */ (Module.webCanvas.getAttribute("aria-describedby")));
   });

@@ -76,13 +76,16 @@
         header.push(other + say(i === 0 ? "csv.source" : i === marked ? "csv.marked" : i === Module.graphs.marks.second
                                   ? "csv.second" : "csv.particle", {i}));
     }
+    // (The numbers as German spreadsheets read them, with a decimal comma, in every language of the page.)
+    /** @param {number} v */
+    const csvNumber = v => String(Number(v.toFixed(4))).replace(".", ",");
     const lines = [header.join(";")];
     for (const frame of frames) {
       /** @type {Array<number | string>} */
       const cells = [frame.number];
       for (const run of runs) {
         const f = run === keptFrames ? frame : run.read(frame.number);
-        for (let i = 0; i <= lastIndex; i++) cells.push(f && i <= f.lastIndex ? Module.page.german(f.u[i], 4) : "");
+        for (let i = 0; i <= lastIndex; i++) cells.push(f && i <= f.lastIndex ? csvNumber(f.u[i]) : "");
       }
       lines.push(cells.join(";"));
     }

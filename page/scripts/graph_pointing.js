@@ -67,7 +67,9 @@
     graph.canvas.tabIndex = 0;
     graph.canvas.setAttribute("role", "img");
     graph.canvas.removeAttribute("aria-hidden");
-    graph.canvas.setAttribute("aria-label", graph.caption + ". " + say("graphs.help"));
+    const name = () => graph.canvas.setAttribute("aria-label", graph.caption + ". " + say("graphs.help"));
+    name();
+    Module.page.onLanguage(name);
     graph.canvas.setAttribute("aria-describedby", readout.id);
   }
   // The readout on `graph` of `pointed` (a point of graphs.at, or null) and of the points picked on

@@ -189,17 +189,17 @@
   const plots = Module.plot, raster = plots.raster, fillBox = plots.fillBox, drawLine = plots.drawLine;
   const copyPixels = plots.copyPixels, putRaster = plots.putRaster, pixel = plots.pixel, axes = plots.axes;
   const putBack = plots.putBack, note = plots.note;
-  const addWord = plots.addWord, INK = plots.INK, german = Module.page.german, say = Module.page.say, count = Module.page.count;
+  const addWord = plots.addWord, INK = plots.INK, numeral = Module.page.numeral, say = Module.page.say, count = Module.page.count;
   const SERIES_FRAMES = 300;  // the time graph shows this many frames
   const TRACE_FRAMES = 100;   // the position-time picture: more than a pulse's way to the wall and back
   const CURVE = "#b00000", MARKED = "#0030e0", CURSOR = "#008800", RAREFIED = "#0060d0";
   const SECOND = "#a000a0", POINTER = "#ff8c00";  // the second particle; what is pointed at
   const COMPARED = "#00a0a0";  // the run of the second picture ("Vergleich", comparison.js)
   const GRAPHS = /** @type {Graph[]} */ ([  // panel.js gives each its canvas
-    {name: "zeitverlauf", caption: say("graphs.time.caption")},
-    {name: "auslenkung", caption: say("graphs.row.caption")},
-    {name: "dichte", caption: say("graphs.density.caption")},
-    {name: "ort-zeit", caption: say("graphs.place.caption")},
+    {name: "zeitverlauf", get caption() { return say("graphs.time.caption"); }},
+    {name: "auslenkung", get caption() { return say("graphs.row.caption"); }},
+    {name: "dichte", get caption() { return say("graphs.density.caption"); }},
+    {name: "ort-zeit", get caption() { return say("graphs.place.caption"); }},
   ]);
 
   // -- What the graphs show of frame `shown`: the time graph SERIES_FRAMES frames, the
@@ -354,7 +354,7 @@
   /** @type {(value: number, low: number, high: number) => number} */
   const clamp = (value, low, high) => Math.max(low, Math.min(high, value));
   /** @type {(value: number, digits: number) => string} */
-  const signed = (value, digits) => (value > 0 ? "+" : "") + german(value, digits);
+  const signed = (value, digits) => (value > 0 ? "+" : "") + numeral(value, digits);
 
   // For each graph: its axes (x, y) and the words of its legend (legend, see plot.js, lineUp); for a
   // time graph the frames its curves go through (frames) and how to draw them from one frame to
@@ -398,16 +398,16 @@
         const frames = GRAPH_KINDS.zeitverlauf.frames(view);
         const n = clamp(Math.round(plot.xAt(x)), frames.first, frames.last), frame = keptFrames.at(n);
         if (!frame) return null;
-        let text = say("graphs.time.at", {frame: n, particle: view.marked, pixels: german(frame.u[view.marked], 2)});
+        let text = say("graphs.time.at", {frame: n, particle: view.marked, pixels: numeral(frame.u[view.marked], 2)});
         if (marks.second >= 0 && marks.second <= frame.lastIndex)
-          text += say("graphs.time.at.second", {particle: marks.second, pixels: german(frame.u[marks.second], 2)});
+          text += say("graphs.time.at.second", {particle: marks.second, pixels: numeral(frame.u[marks.second], 2)});
         const other = view.compared && view.compared.at(n);
-        if (other) text += say("graphs.compared.value", {pixels: german(other.u[view.marked], 2)});
+        if (other) text += say("graphs.compared.value", {pixels: numeral(other.u[view.marked], 2)});
         return {particle: -1, frame: n, value: frame.u[view.marked], text};
       },
       between: (a, b, view) => {
         const frames = Math.abs(b.frame - a.frame), delay = view.frame && view.frame.delayMs;
-        const time = delay ? say("graphs.time.seconds", {seconds: german(frames * delay / 1000, 3), ms: delay}) : "";
+        const time = delay ? say("graphs.time.seconds", {seconds: numeral(frames * delay / 1000, 3), ms: delay}) : "";
         return say("graphs.time.between", {frames: count("count.frames", frames), time, change: signed(b.value - a.value, 2)});
       },
       record: view => {
@@ -451,13 +451,13 @@
         const i = clamp(Math.round(plot.xAt(x)), 0, view.frame.lastIndex), value = view.frame.u[i];
         const other = view.comparedFrame && i <= view.comparedFrame.lastIndex ? view.comparedFrame.u[i] : null;
         return {particle: i, frame: 0, value,
-                text: say("graphs.row.at", {particle: i, pixels: german(value, 2), frame: view.shown}) +
-                      (other === null ? "" : say("graphs.compared.value", {pixels: german(other, 2)}))};
+                text: say("graphs.row.at", {particle: i, pixels: numeral(value, 2), frame: view.shown}) +
+                      (other === null ? "" : say("graphs.compared.value", {pixels: numeral(other, 2)}))};
       },
       between: (a, b, view) => {
         const particles = Math.abs(b.particle - a.particle);
         return say("graphs.row.between", {particles: count("count.particles", particles),
-                                          pixels: german(particles * view.spacing, 0), change: signed(b.value - a.value, 2)});
+                                          pixels: numeral(particles * view.spacing, 0), change: signed(b.value - a.value, 2)});
       },
       record: view => ({get values() { return view.frame ? Array.from(view.frame.u) : []; },
                         get comparedValues() { return view.comparedFrame ? Array.from(view.comparedFrame.u) : []; }}),
@@ -488,7 +488,7 @@
         if (!changes.length) return null;
         const i = clamp(Math.floor(plot.xAt(x)), 0, changes.length - 1);
         return {particle: i, frame: 0, value: changes[i],
-                text: say("graphs.density.at", {particle: i, next: i + 1, percent: german(changes[i], 1), frame: view.shown})};
+                text: say("graphs.density.at", {particle: i, next: i + 1, percent: numeral(changes[i], 1), frame: view.shown})};
       },
       between: (a, b) => say("graphs.density.between", {particles: count("count.particles", Math.abs(b.particle - a.particle)),
                                                         change: signed(b.value - a.value, 1)}),
@@ -504,7 +504,7 @@
         const min = Math.min(0, view.originX - view.displacement);
         const max = view.originX + view.spacing * view.lastIndex + view.displacement, shift = comparedShift(view);
         return {min, max: max + shift, title: [say("axis.place"), say("axis.place.short")],
-                label: v => v <= max ? german(v, 2) : v >= min + shift ? german(v - shift, 2) : ""};
+                label: v => v <= max ? numeral(v, 2) : v >= min + shift ? numeral(v - shift, 2) : ""};
       },
       legend: view => comparedWords(view),
       y: view => ({min: view.trace.first, max: view.trace.last, down: true, title: [say("axis.frame")]}),
@@ -539,15 +539,15 @@
         let i = 0;
         for (let k = 1; k <= frame.lastIndex; k++) if (Math.abs(place(k) - wanted) < Math.abs(place(i) - wanted)) i = k;
         return {particle: i, frame: n, value: place(i),
-                text: say("graphs.place.at", {frame: n, particle: i, pixels: german(place(i), 1)})};
+                text: say("graphs.place.at", {frame: n, particle: i, pixels: numeral(place(i), 1)})};
       },
       between: (a, b, view) => {
         const particles = Math.abs(b.particle - a.particle), frames = Math.abs(b.frame - a.frame);
         if (!frames) return say("graphs.place.same-frame", {particles: count("count.particles", particles)});
         const speed = particles / frames, delay = view.frame && view.frame.delayMs;
         return say("graphs.place.speed", {particles: count("count.particles", particles), frames: count("count.in-frames", frames),
-                                          speed: german(speed, 2)}) +
-               (delay ? say("graphs.place.per-second", {ms: delay, speed: german(speed * 1000 / delay, 1)}) : "");
+                                          speed: numeral(speed, 2)}) +
+               (delay ? say("graphs.place.per-second", {ms: delay, speed: numeral(speed * 1000 / delay, 1)}) : "");
       },
       record: view => ({first: view.trace.first, last: Math.min(view.trace.last, view.newest)}),
       onSave: (c, plot, view, words) => addWord(c, plot, words, say("frame", {frame: view.shown}), CURSOR),
@@ -598,7 +598,8 @@
   /** @type {(graph: Graph, view: GraphView) => void} */
   const drawGraph = (graph, view) => {
     const kind = GRAPH_KINDS[graph.name], x = kind.x(view), y = kind.y(view);
-    const key = [view.renewed, x.min, x.max, y.min, y.max, marks.second, view.comparedKey, view.comparedEnd].join("/");
+    const key = [view.renewed, x.min, x.max, y.min, y.max, marks.second, view.comparedKey, view.comparedEnd,
+                 Module.page.language()].join("/");
     const frames = kind.frames && kind.frames(view);
     if (key !== graph.key || (frames && frames.last < graph.upTo)) {
       graph.plot = axes(graph.context, graph, x, y, kind.legend(view));

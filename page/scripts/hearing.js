@@ -228,6 +228,7 @@
   };
 
   // -- What the page says: how it plays, or that it waits for a click.
+  Module.page.onLanguage(() => showState());
   const showState = () => {
     let text = "";
     if (wanted && (!context || context.state !== "running")) text = Module.page.say("hearing.click");

@@ -23,16 +23,14 @@
   const GAP = 8;      // CSS pixels between the keys, and between them and the pictures
   const FONTS = [15, 13, 11, 10];  // the keys' text sizes to try, largest first, where room is short
   // The picture's row, in its order and groups (view/panel.h numbers its buttons so): each key's
-  // text as the picture shows it (the picture's German word) and its name for screen readers.
+  // text as the picture shows it (the picture's German word) and the key of its name for screen readers.
   const SINE_ICON = `<svg viewBox="0 0 32 16" width="32" height="16" aria-hidden="true">
     <path d="M1 8 C5 -2 11 -2 16 8 S27 18 31 8" fill="none" stroke="currentColor" stroke-width="2"/></svg>`;
-  const say = Module.page.say;
   const GROUPS = [
-    {name: say("keys.source"), keys: [["&lt;-", say("keys.push-left")], [SINE_ICON, say("keys.sine")], ["-&gt;", say("keys.push-right")]]},
-    {name: say("keys.speed"), keys: [["◄", say("keys.slower")], ["►", say("keys.faster")], ["Pause", say("keys.pause")],
-                                     ["Ende", say("keys.end")]]},
-    {name: say("keys.receiver"), keys: [["ohne", say("keys.none")], ["Membran", say("keys.membrane")], ["Wand", say("keys.wall")]]},
-    {name: say("keys.information"), keys: [["i", say("keys.about")]], info: true},
+    {name: "keys.source", keys: [["&lt;-", "keys.push-left"], [SINE_ICON, "keys.sine"], ["-&gt;", "keys.push-right"]]},
+    {name: "keys.speed", keys: [["◄", "keys.slower"], ["►", "keys.faster"], ["Pause", "keys.pause"], ["Ende", "keys.end"]]},
+    {name: "keys.receiver", keys: [["ohne", "keys.none"], ["Membran", "keys.membrane"], ["Wand", "keys.wall"]]},
+    {name: "keys.information", keys: [["i", "keys.about"]], info: true},
   ];
   const STYLE = `
     #large-keys { position: absolute; box-sizing: border-box; display: flex; flex-wrap: wrap; align-content: flex-start;
@@ -52,20 +50,21 @@
   const keys = document.createElement("div");
   keys.id = "large-keys";
   keys.setAttribute("role", "group");
-  keys.setAttribute("aria-label", say("large-keys"));
+  Module.page.named(keys, {sayLabel: "large-keys"});
   keys.hidden = true;
-  const forPicture = Module.page.element("p", {className: "for-picture", hidden: true, textContent: say("keys.first-picture")}, keys);
+  const forPicture = Module.page.named(Module.page.element("p", {className: "for-picture", hidden: true}, keys),
+                                       {say: "keys.first-picture"});
   let entry = 0;
   for (const group of GROUPS) {
     const box = document.createElement("div");
     box.className = "group";
     box.setAttribute("role", "group");
-    box.setAttribute("aria-label", group.name);
+    Module.page.named(box, {sayLabel: group.name});
     for (const words of group.keys) {
       const key = document.createElement("button");
       key.type = "button";
       key.innerHTML = words[0];
-      key.setAttribute("aria-label", words[1]);
+      Module.page.named(key, {sayLabel: words[1]});
       key.dataset.entry = String(entry++);
       if (group.info) key.className = "info";
       box.appendChild(key);

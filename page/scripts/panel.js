@@ -35,15 +35,15 @@
   const toolbar = /** @type {HTMLDivElement} */ (document.getElementById("toolbar"));
   const button = /** @type {HTMLButtonElement} */ (document.getElementById("graphs-button"));
   const panel = element("section", {id: "graphs", hidden: true});
-  panel.setAttribute("aria-label", Module.page.say("graphs"));
+  Module.page.named(panel, {sayLabel: "graphs"});
   toolbar.after(panel);  // after the toolbar, so that Tab leads from "Diagramme" into the panel
   const saves = element("div", {className: "saves"}, panel);
-  element("button", {type: "button", id: "save-picture", textContent: say("save.picture"), title: say("save.picture.title")}, saves)
+  Module.page.named(element("button", {type: "button", id: "save-picture"}, saves), {say: "save.picture", sayTitle: "save.picture.title"})
     .addEventListener("click", () => downloads.savePicture());
-  element("button", {type: "button", id: "save-data", textContent: say("save.data"), title: say("save.data.title")}, saves)
+  Module.page.named(element("button", {type: "button", id: "save-data"}, saves), {say: "save.data", sayTitle: "save.data.title"})
     .addEventListener("click", () => downloads.saveData());
-  element("button", {type: "button", id: "worksheet-button", textContent: say("worksheet"), ariaHasPopup: "dialog",
-                     title: say("worksheet.title")}, saves)
+  Module.page.named(element("button", {type: "button", id: "worksheet-button", ariaHasPopup: "dialog"}, saves),
+                    {say: "worksheet", sayTitle: "worksheet.title"})
     .addEventListener("click", () => Module.worksheet.open());
   const grid = element("div", {className: "grid"}, panel);
   for (const graph of graphs) {
@@ -53,10 +53,15 @@
     graph.context = /** @type {CanvasRenderingContext2D} */ (
       graph.canvas.getContext("2d", {willReadFrequently: true}));  // its axes are read back
     const caption = element("figcaption", {}, figure);
-    element("span", {textContent: graph.caption}, caption);
-    const save = element("button", {type: "button", id: "save-" + graph.name, textContent: "PNG", title: say("save.graph.title")},
-                         caption);
-    save.setAttribute("aria-label", say("save.graph", {graph: graph.caption}));
+    const words = element("span", {}, caption);
+    const save = Module.page.named(element("button", {type: "button", id: "save-" + graph.name, textContent: "PNG"}, caption),
+                                   {sayTitle: "save.graph.title"});
+    const name = () => {
+      words.textContent = graph.caption;
+      save.setAttribute("aria-label", say("save.graph", {graph: graph.caption}));
+    };
+    name();
+    Module.page.onLanguage(name);
     save.addEventListener("click", () => downloads.saveGraph(graph));
   }
   // The page gives the picture's keys to the program except on the toolbar; the panel's buttons
@@ -127,6 +132,12 @@
     if (open) requestCheck();
   };
   button.addEventListener("click", toggle);
+  // Other words: drawn anew, and placed anew (their captions may take more lines).
+  Module.page.onLanguage(() => {
+    drawnKey = "";
+    Module.webPlacePicture();
+    requestCheck();
+  });
 
   // -- Following the picture. The graphs show the frame whose picture the canvas shows, drawn
   // right when it is put there (the page puts a changed picture at most once an animation frame, or

@@ -104,7 +104,7 @@
 
 (() => {
   "use strict";
-  const german = Module.page.german;
+  const numeral = Module.page.numeral;
 
   // -- Rasters: the pixels of a plot's box (and MARK_EDGE CSS pixels around it), in device pixels,
   // drawn here and put on the canvas at once, only the part that changed: a canvas call costs far
@@ -409,7 +409,7 @@
     c.setTransform(graph.ratio, 0, 0, graph.ratio, 0, 0);
     c.font = font;
     c.textBaseline = "alphabetic";
-    const yTicks = ticks(y.min, y.max, 4), yNumber = /** @param {number} v */ v => german(v, 2);
+    const yTicks = ticks(y.min, y.max, 4), yNumber = /** @param {number} v */ v => numeral(v, 2);
     const margin = /** @type {typeof MARGIN} */ ({});
     for (const side of /** @type {Array<keyof typeof MARGIN>} */ (Object.keys(MARGIN)))
       margin[side] = Math.round(MARGIN[side] * scale);
@@ -445,7 +445,7 @@
     const digits = c.measureText("0").actualBoundingBoxAscent;  // how high a number's letters are
     const xBaseline = box.bottom + Math.round(WORDS.belowPlot * scale) + digits, xNumbers = [];
     for (const v of xTicks) {
-      const label = x.label ? x.label(v) : german(v, 2);
+      const label = x.label ? x.label(v) : numeral(v, 2);
       if (!label) continue;
       const number = placed(c, label, INK, px(v), xBaseline, "center"), over = number.box[2] - (w - EDGE);
       xNumbers.push(over > 0 ? placed(c, label, INK, px(v) - over, xBaseline, "center") : number);

@@ -40,7 +40,7 @@
 
 (() => {
   "use strict";
-  const keptFrames = Module.keptFrames, element = Module.page.element, german = Module.page.german, say = Module.page.say;
+  const keptFrames = Module.keptFrames, element = Module.page.element, numeral = Module.page.numeral, say = Module.page.say;
   const TICK = {height: 6, gap: 2};  // the rest places' ticks under the row's band, picture pixels
   const MARKS = {predicted: "#e07000", observed: "#008a00"};  // dashed and solid lines
   const KEY_STEP = 2;  // picture pixels a key moves the place by (Page keys: a particle's spacing)
@@ -64,7 +64,7 @@
 
   // A displacement in words: how many pixels which way.
   /** @param {number} value */
-  const displaced = value => say(value < 0 ? "displaced.left" : "displaced.right", {pixels: german(Math.abs(value), 0)});
+  const displaced = value => say(value < 0 ? "displaced.left" : "displaced.right", {pixels: numeral(Math.abs(value), 0)});
 
   // -- Places in the row: the band of a frame's picture with the rest places' ticks under it, and
   // lines where the prediction and what happened are.
@@ -95,7 +95,7 @@
     const i = Math.min(Math.max(Math.round((place - keptFrames.restPlace(frame, 0)) / frame.spacing), 0), frame.lastIndex);
     const off = place - keptFrames.restPlace(frame, i);
     return Math.abs(off) < 1 ? say("place.at-rest-place", {particle: i})
-      : say(off < 0 ? "place.left-of" : "place.right-of", {pixels: german(Math.abs(off), 0), particle: i});
+      : say(off < 0 ? "place.left-of" : "place.right-of", {pixels: numeral(Math.abs(off), 0), particle: i});
   };
   /** @type {(box: HTMLElement) => void} */
   const legend = box => {
@@ -106,7 +106,7 @@
 
   /** @type {(task: PreparedTask, value: number) => string} */
   const numberText = (task, value) => task.predict.kind !== "zahl" ? ""
-    : german(value, task.predict.digits) + (task.predict.unit ? " " + task.predict.unit : "");
+    : numeral(value, task.predict.digits) + (task.predict.unit ? " " + task.predict.unit : "");
 
   // -- A number, typed.
   /** @type {TaskPredictions["make"]} */
@@ -127,11 +127,11 @@
       unreadable: () => Number.isNaN(value) && input.value.trim() ? say("tasks.number.unreadable") : "",
       show: locked => {
         input.disabled = !!locked;
-        if (locked) input.value = german(locked.prediction, 6);
+        if (locked) input.value = numeral(locked.prediction, 6);
       },
       compare: () => {},
-      verdict: result => say("tasks.number.allowed", {from: german((result.observed || 0) - task.predict.tolerance, 2),
-                                                      to: german((result.observed || 0) + task.predict.tolerance, 2),
+      verdict: result => say("tasks.number.allowed", {from: numeral((result.observed || 0) - task.predict.tolerance, 2),
+                                                      to: numeral((result.observed || 0) + task.predict.tolerance, 2),
                                                       unit: unit ? " " + unit : ""}),
     };
   };
@@ -195,7 +195,7 @@
         drawRow(canvas, seen.band, seen.frame, [[result.prediction, MARKS.predicted], [result.observed || 0, MARKS.observed]]);
         legend(box);
       },
-      verdict: result => say("tasks.place.apart", {pixels: german(result.apart, 0), allowed: german(task.predict.tolerance, 1)}),
+      verdict: result => say("tasks.place.apart", {pixels: numeral(result.apart, 0), allowed: numeral(task.predict.tolerance, 1)}),
     };
   };
 
@@ -418,7 +418,7 @@
         new ResizeObserver(() => drawCurves(compared, task, start, curves, -1)).observe(compared);
         legend(box);
       },
-      verdict: result => say("tasks.curve.apart", {pixels: german(result.apart, 1), allowed: german(task.predict.tolerance, 1)}),
+      verdict: result => say("tasks.curve.apart", {pixels: numeral(result.apart, 1), allowed: numeral(task.predict.tolerance, 1)}),
     };
   };
 

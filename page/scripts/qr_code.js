@@ -22,17 +22,15 @@
 
   Module.page.addStyle(STYLE);
   document.body.insertAdjacentHTML("beforeend",
-    '<div id="qr-dialog" role="dialog" aria-modal="true" hidden>' +
-    '<canvas id="qr-code" aria-hidden="true"></canvas><div id="qr-link"></div><p id="qr-file" hidden></p>' +
-    '<button id="qr-close" type="button"></button></div>');
+    '<div id="qr-dialog" role="dialog" aria-modal="true" data-say-label="qr.dialog" hidden>' +
+    '<canvas id="qr-code" aria-hidden="true"></canvas><div id="qr-link"></div><p id="qr-file" data-say="qr.file" hidden></p>' +
+    '<button id="qr-close" type="button" data-say="close"></button></div>');
   const button = /** @type {HTMLButtonElement} */ (document.getElementById("qr-button")),
         dialog = /** @type {HTMLElement} */ (document.getElementById("qr-dialog"));
   const canvas = /** @type {HTMLCanvasElement} */ (document.getElementById("qr-code")),
         linkText = /** @type {HTMLElement} */ (document.getElementById("qr-link"));
   const fileText = /** @type {HTMLElement} */ (document.getElementById("qr-file")),
         closeButton = /** @type {HTMLButtonElement} */ (document.getElementById("qr-close"));
-  dialog.setAttribute("aria-label", Module.page.say("qr.dialog"));
-  closeButton.textContent = Module.page.say("close");
 
   // Draws `text` as a QR code on the canvas, each module a whole number of device pixels.
   /** @param {string} text */
@@ -59,8 +57,7 @@
     const fromFile = location.protocol === "file:";
     canvas.hidden = linkText.hidden = fromFile;
     fileText.hidden = !fromFile;
-    if (fromFile) fileText.textContent = Module.page.say("qr.file");
-    else {
+    if (!fromFile) {
       drawCode(url);
       linkText.textContent = url;
     }

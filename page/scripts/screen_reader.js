@@ -69,7 +69,7 @@
     let largest = 1;
     for (let i = 1; i < last; i++) if (Math.abs(frame.u[i]) > Math.abs(frame.u[largest])) largest = i;
     /** @param {number} v */
-    const way = v => words(v < 0 ? "displaced.left" : "displaced.right", {pixels: Module.page.german(Math.abs(v), 1)});
+    const way = v => words(v < 0 ? "displaced.left" : "displaced.right", {pixels: Module.page.numeral(Math.abs(v), 1)});
     const marked = frame.u[frame.marked];
     return words("reader.frame", {frame: frame.number, last: last - 1, end: keptFrames.BARRIERS[frame.barrier],
                                   drive: keptFrames.DRIVES[frame.drive], ms: frame.delayMs}) + " " +

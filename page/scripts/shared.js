@@ -20,9 +20,17 @@
  *   language, each {name} in it filled in from `values`.
  * @property {(key: string, n: number) => string} count `n` of a thing, in the words of the plural family `key`:
  *   the key with the plural category of n in the page's language (key.one, key.other, ...; {n} in them).
+ * @property {<E extends HTMLElement>(element: E, keys: {say?: string, sayTitle?: string, sayLabel?: string}) => E} named
+ *   Names the words of `element` (data-say: its text, data-say-title: its title, data-say-label: its name for screen
+ *   readers), gives them to it, and so again whenever the language changes.
  * @property {(root: ParentNode) => void} sayIn Gives the elements under `root` that name their words theirs: data-say
  *   names an element's text, data-say-title its title, data-say-label its name for screen readers (aria-label).
- * @property {(value: number, digits: number) => string} german A number as German text, at most `digits` decimals.
+ * @property {(value: number, digits: number) => string} numeral A number as text in the page's language (its decimal
+ *   mark), at most `digits` decimals.
+ * @property {() => string} language The page's language: its table's code (page/words/).
+ * @property {(code: string) => void} chooseLanguage Speaks the language of table `code` from now on.
+ * @property {(hook: () => void) => void} onLanguage Calls `hook` when the page's language changes, after the
+ *   elements that name their words have them (sayIn): a tool says its other words anew.
  * @property {<K extends keyof HTMLElementTagNameMap>(tag: K, properties?: ElementProperties<K>, parent?: Node | null)
  *   => HTMLElementTagNameMap[K]} element A new element `tag` with the given properties, put last into `parent`.
  * @property {(rules: string) => void} addStyle Adds a tool's rules to the page's style sheet.
@@ -30,18 +38,27 @@
 
 /**
  * A language's table of the page's words (page/words/): its name in its own words, its decimal
- * mark, whether its text runs right to left, and its words by key. (The page speaks German so far:
- * the decimal mark and the direction are there for the choice of another language.)
+ * mark, whether its text runs right to left, and its words by key.
  * @typedef {{name: string, decimal: string, rightToLeft?: boolean, words: Record<string, string>}} WordTable
  */
 
 (() => {
   "use strict";
-  const LANGUAGE = "de";  // the class's language, whatever the device is set to
-  const plurals = new Intl.PluralRules(LANGUAGE);
+  let language = "de";  // the class's language, whatever the device is set to, until a link or "Sprache" chooses another
+  let plurals = new Intl.PluralRules(language);
+  /** @type {Array<() => void>} */
+  const languageHooks = [];
   const FINGER = 44;  // CSS pixels: the least size of a control for a finger, as the platforms' guidelines ask
   document.documentElement.style.setProperty("--finger", FINGER + "px");
   const sheet = document.head.appendChild(document.createElement("style"));
+  // An element that names its words (data-say, data-say-title, data-say-label) given them.
+  /** @param {HTMLElement} element */
+  const sayTo = element => {
+    const say = Module.page.say, keys = element.dataset;
+    if (keys.say) element.textContent = say(keys.say);
+    if (keys.sayTitle) element.title = say(keys.sayTitle);
+    if (keys.sayLabel) element.setAttribute("aria-label", say(keys.sayLabel));
+  };
 
   Module.page = {
     FINGER,
@@ -53,22 +70,36 @@
     // The page's words: one table for each language, German the source, each word by its key
     // (every key in every table, and every one used: tools/check_words.js).
     say: (key, values) => {
-      const words = Module.wordTables[LANGUAGE].words[key];
+      const words = Module.wordTables[language].words[key];
       if (words === undefined) throw new Error("no words for " + key);
       return values ? words.replace(/\{(\w+)\}/g, (whole, name) => name in values ? String(values[name]) : whole) : words;
     },
-    count: (key, n) => Module.page.say(key + "." + plurals.select(n), {n: Module.page.german(n, 0)}),
+    count: (key, n) => Module.page.say(key + "." + plurals.select(n), {n: Module.page.numeral(n, 0)}),
     sayIn: root => {
-      const say = Module.page.say;
-      for (const element of /** @type {NodeListOf<HTMLElement>} */ (root.querySelectorAll("[data-say]")))
-        element.textContent = say(/** @type {string} */ (element.dataset.say));
-      for (const element of /** @type {NodeListOf<HTMLElement>} */ (root.querySelectorAll("[data-say-title]")))
-        element.title = say(/** @type {string} */ (element.dataset.sayTitle));
-      for (const element of /** @type {NodeListOf<HTMLElement>} */ (root.querySelectorAll("[data-say-label]")))
-        element.setAttribute("aria-label", say(/** @type {string} */ (element.dataset.sayLabel)));
+      for (const element of /** @type {NodeListOf<HTMLElement>} */ (root.querySelectorAll("[data-say], [data-say-title], [data-say-label]")))
+        sayTo(element);
     },
-    // A number as German text: a decimal comma, at most `digits` decimals.
-    german: (value, digits) => String(Number(value.toFixed(digits))).replace(".", ","),
+    named: (element, keys) => {
+      Object.assign(element.dataset, keys);
+      sayTo(element);
+      return element;
+    },
+    // A number as text in the page's language: its decimal mark, at most `digits` decimals.
+    numeral: (value, digits) => String(Number(value.toFixed(digits))).replace(".", Module.wordTables[language].decimal),
+    language: () => language,
+    // Speaks `code` from now on: every word the page says, at once; the tools hear of it (onLanguage).
+    chooseLanguage: code => {
+      if (!Module.wordTables[code] || code === language) return;
+      language = code;
+      plurals = new Intl.PluralRules(code);
+      document.documentElement.lang = code;
+      document.documentElement.dir = Module.wordTables[code].rightToLeft ? "rtl" : "ltr";
+      Module.page.sayIn(document.body);
+      for (const hook of languageHooks) hook();
+    },
+    onLanguage: hook => {
+      languageHooks.push(hook);
+    },
     // A new element `tag` with the given properties, put last into `parent` if there is one.
     element: (tag, properties, parent) => {
       const made = Object.assign(document.createElement(tag), properties);

@@ -15,6 +15,7 @@
  * @property {HTMLElement} sheet The sheet, as it is printed; the tool fills it.
  * @property {() => void} open Opens it, the focus on "Drucken".
  * @property {() => void} close
+ * @property {() => boolean} shown Whether it is open.
  */
 
 (() => {
@@ -58,8 +59,10 @@
   const element = Module.page.element;
   Module.page.addStyle(STYLE);
 
+  // `heading` and `sheetLabel` are the keys of the heading's words and of the sheet's name for screen readers.
   /** @type {(name: string, heading: string, sheetLabel: string) => SheetDialog} */
   Module.sheetDialog = (name, heading, sheetLabel) => {
+    const named = Module.page.named;
     const printStyle = element("style", {media: "print", textContent: printStyleOf(name)}, document.head);
     printStyle.disabled = true;
     const dialog = element("div", {id: name + "-dialog", className: "sheet-dialog", hidden: true}, document.body);
@@ -67,14 +70,14 @@
     dialog.setAttribute("aria-modal", "true");
     dialog.setAttribute("aria-labelledby", name + "-heading");
     const controls = element("div", {id: name + "-controls", className: "sheet-controls"}, dialog);
-    element("h2", {id: name + "-heading", textContent: heading}, controls);
-    const printButton = element("button", {type: "button", id: name + "-print", textContent: Module.page.say("print")}, controls);
-    const closeButton = element("button", {type: "button", id: name + "-close", className: "sheet-close",
-                                           textContent: Module.page.say("close")}, controls);
+    named(element("h2", {id: name + "-heading"}, controls), {say: heading});
+    const printButton = named(element("button", {type: "button", id: name + "-print"}, controls), {say: "print"});
+    const closeButton = named(element("button", {type: "button", id: name + "-close", className: "sheet-close"}, controls),
+                              {say: "close"});
     const note = element("p", {id: name + "-note", className: "sheet-note"}, controls);
     note.setAttribute("role", "status");
     const sheet = element("article", {id: name + "-sheet", className: "sheet"}, dialog);
-    sheet.setAttribute("aria-label", sheetLabel);
+    named(sheet, {sayLabel: sheetLabel});
 
     let opener = /** @type {HTMLElement | SVGElement | null} */ (null);  // what had the focus before the dialog
     const open = () => {
@@ -96,6 +99,6 @@
       if (event.key === "Escape") close();
       event.stopPropagation();
     });
-    return {controls, printButton, note, sheet, open, close};
+    return {controls, printButton, note, sheet, open, close, shown: () => !dialog.hidden};
   };
 })();

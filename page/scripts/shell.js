@@ -72,6 +72,7 @@
     fullScreenButton.textContent = say(fullScreen.element() ? "fullscreen.leave" : "fullscreen");
   };
   labelFullScreenButton();
+  Module.page.onLanguage(labelFullScreenButton);
   for (const type of ["fullscreenchange", "webkitfullscreenchange"])
     document.addEventListener(type, () => {
       labelFullScreenButton();

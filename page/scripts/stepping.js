@@ -92,6 +92,11 @@
   Module.page.on("webOnWait", () => {
     if (performance.now() - frameNumberShownAt >= FRAME_NUMBER_EVERY_MS) showFrameNumber();
   });
+  Module.page.onLanguage(() => {
+    freezeButton.textContent = say(frozen ? "go-on" : "freeze");
+    if (!heldBecause) freezeButton.title = say(frozen ? "go-on.title" : "freeze.title");
+    frameNumber.textContent = say("frame", {frame: Module._stepFrameShown(0)});
+  });
   // For the page's links (links.js) and the graphs (graph_pointing.js): `show` stands still at a frame.
   // The buttons that would leave the frame shown, refused while time is held.
   const leaving = [freezeButton, ...steps.querySelectorAll("button, input")];

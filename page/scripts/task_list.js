@@ -47,7 +47,7 @@
 
 (() => {
   "use strict";
-  const keptFrames = Module.keptFrames, german = Module.page.german, say = Module.page.say;
+  const keptFrames = Module.keptFrames, numeral = Module.page.numeral, say = Module.page.say;
   const MOVES = 0.5;  // pixels from rest: a particle this far from its rest position has moved
 
   // Where the centre of particle i's ball is in `frame`, in picture pixels from the left.
@@ -89,9 +89,9 @@
   };
   // Pixels, and a displacement, in words.
   /** @type {(value: number) => string} */
-  const pixels = value => say("pixels", {pixels: german(Math.abs(value), 1)});
+  const pixels = value => say("pixels", {pixels: numeral(Math.abs(value), 1)});
   /** @type {(value: number) => string} */
-  const displaced = value => say(value < 0 ? "displaced.left" : "displaced.right", {pixels: german(Math.abs(value), 1)});
+  const displaced = value => say(value < 0 ? "displaced.left" : "displaced.right", {pixels: numeral(Math.abs(value), 1)});
   // The wall's strips: the displacement the other way up, the row at rest, and the frame as it is.
   /** @type {(u: Float64Array) => number[]} */
   const otherWayUp = u => Array.from(u, v => -v);
@@ -185,7 +185,7 @@
         const value = meanStep(risings(sourceFrom(frames, frames.start, frames.until)));
         const ms = frames.at(frames.start).delayMs;
         return {value, frame: 40,
-                explanation: say("task.7.explanation", {period: german(value, 1), ms, seconds: german(value * ms / 1000, 2)})};
+                explanation: say("task.7.explanation", {period: numeral(value, 1), ms, seconds: numeral(value * ms / 1000, 2)})};
       },
     },
     {
@@ -195,7 +195,7 @@
         const frame = frames.at(40), wavelength = meanStep(risings(Array.from(frame.u)));
         const period = meanStep(risings(sourceFrom(frames, frames.start, frames.until)));
         return {value: wavelength, frame: 40,
-                explanation: say("task.8.explanation", {wavelength: german(wavelength, 1), period: german(period, 1)})};
+                explanation: say("task.8.explanation", {wavelength: numeral(wavelength, 1), period: numeral(period, 1)})};
       },
     },
     {

@@ -108,7 +108,7 @@
   const toolbar = /** @type {HTMLElement} */ (document.getElementById("toolbar"));
   const button = /** @type {HTMLButtonElement} */ (document.getElementById("tasks-button"));
   const panel = element("section", {id: "tasks", hidden: true});
-  panel.setAttribute("aria-label", say("tasks"));
+  Module.page.named(panel, {sayLabel: "tasks"});
   toolbar.after(panel);  // after the toolbar, so that Tab leads from the toolbar into the panel
   // Keys typed in the panel are its own (a number, an explanation, the place's keys), never the program's.
   panel.addEventListener("keydown", event => event.stopPropagation());
@@ -141,7 +141,9 @@
     const result = record.results[number];
     return !result ? "" : say(result.observed === null ? "tasks.state.predicted" : result.right ? "tasks.state.right" : "tasks.state.wrong");
   };
+  let shownView = () => {};  // what the panel shows: the list, a task or the form, made again in another language
   const showList = () => {
+    shownView = showList;
     panel.textContent = "";
     element("h2", {textContent: say("tasks")}, panel);
     element("p", {textContent: say("tasks.about")}, panel);
@@ -176,6 +178,7 @@
   let update = () => {};  // brings the task's view up to date while it is shown
 
   const showTask = () => {
+    shownView = showTask;
     const number = current, key = keyOf(), task = openTask(), start = startOf(task);
     const resultOf = () => record.results[key];
     panel.textContent = "";
@@ -344,6 +347,7 @@
     return parts.filter(part => part[1]).map(part => part[0] + "=" + encodeURIComponent(part[1])).join("&");
   };
   const showForm = () => {
+    shownView = showForm;
     panel.textContent = "";
     const head = element("div", {className: "task-actions"}, panel);
     element("button", {type: "button", textContent: say("tasks.all")}, head).addEventListener("click", showList);
@@ -393,10 +397,12 @@
   };
 
   // -- The results: one A4 page of the tasks done, with name, class and date.
-  const dialog = Module.sheetDialog("task-results", say("tasks.results"), say("tasks.results.sheet"));
+  const dialog = Module.sheetDialog("task-results", "tasks.results", "tasks.results.sheet");
   /** @type {(label: string, id: string, key: "name" | "group") => void} */
   const field = (label, id, key) => {
-    const wrap = element("label", {textContent: label + " "});
+    const wrap = element("label");
+    Module.page.named(element("span", {}, wrap), {say: label});
+    wrap.append(" ");
     dialog.printButton.before(wrap);
     const input = element("input", {id, value: record[key], autocomplete: "off"}, wrap);
     input.style.width = "12em";
@@ -406,8 +412,8 @@
       makeResults();
     });
   };
-  field(say("tasks.results.name"), "task-results-name", "name");
-  field(say("tasks.results.group"), "task-results-group", "group");
+  field("tasks.results.name", "task-results-name", "name");
+  field("tasks.results.group", "task-results-group", "group");
   const RESULT_STYLE = `
     .task-results-table { width: 100%; border-collapse: collapse; margin-top: 10px; font-size: 12px; }
     .task-results-table th, .task-results-table td { border: 1px solid #777; padding: 3px 5px; text-align: left; vertical-align: top; }
@@ -445,6 +451,14 @@
     makeResults();
     dialog.open();
   };
+
+  // In another language the panel, the results and the reason time is held say it anew. (What a
+  // pupil predicted and saw keeps the words of the language it was locked in.)
+  Module.page.onLanguage(() => {
+    if (panel.hasChildNodes()) shownView();
+    if (dialog.shown()) makeResults();
+    if (current && !record.results[keyOf()]) Module.stepping.hold(say("tasks.held"));
+  });
 
   Module.tasks = {open, current: () => current, newTaskFragment};
 })();

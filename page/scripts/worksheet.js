@@ -44,22 +44,25 @@
 
   const element = Module.page.element, say = Module.page.say;
   Module.page.addStyle(STYLE);
-  const dialog = Module.sheetDialog("worksheet", say("worksheet"), say("worksheet.sheet"));
+  const dialog = Module.sheetDialog("worksheet", "worksheet", "worksheet.sheet");
   const printButton = dialog.printButton, note = dialog.note, sheet = dialog.sheet;
   // A number input with its label, `name` and `unit` around it, before "Drucken".
-  /** @type {(name: string, unit: string, id: string, value: number, most: number) => HTMLInputElement} */
-  const numberInput = (name, unit, id, value, most) => {
-    const label = element("label", {textContent: name + ": "});
+  /** @type {(name: string, id: string, value: number, most: number) => HTMLInputElement} */
+  const numberInput = (name, id, value, most) => {
+    const label = element("label");
     printButton.before(label);
+    Module.page.named(element("span", {}, label), {say: name});
+    label.append(": ");
     const input = element("input", {id, type: "number", min: 1, max: most, step: 1, value}, label);
     input.dataset.name = name;
-    label.append(unit);
+    label.append(" ");
+    Module.page.named(element("span", {}, label), {say: "worksheet.frames"});
     return input;
   };
-  const countInput = numberInput(say("worksheet.count"), " " + say("worksheet.frames"), "worksheet-count", 6, MOST_FRAMES);
-  const stepInput = numberInput(say("worksheet.step"), " " + say("worksheet.frames"), "worksheet-step", 4, MOST_STEP);
-  const pngButton = element("button", {type: "button", id: "worksheet-png", textContent: say("worksheet.png"),
-                                       title: say("worksheet.png.title")});
+  const countInput = numberInput("worksheet.count", "worksheet-count", 6, MOST_FRAMES);
+  const stepInput = numberInput("worksheet.step", "worksheet-step", 4, MOST_STEP);
+  const pngButton = Module.page.named(element("button", {type: "button", id: "worksheet-png"}),
+                                      {say: "worksheet.png", sayTitle: "worksheet.png.title"});
   printButton.after(pngButton);
 
   // Ticks TICK.height picture pixels high at the rest places of `frame`'s balls, from (left, top) of
@@ -184,7 +187,7 @@
     const typed = Math.round(Number(input.value) || 0), value = Math.min(Math.max(typed, 1), most);
     if (String(value) !== input.value) input.value = String(value);
     return {value, note: value === typed ? "" : say(typed > most ? "worksheet.at-most" : "worksheet.at-least",
-                                                    {name: /** @type {string} */ (input.dataset.name), value})};
+                                                    {name: say(/** @type {string} */ (input.dataset.name)), value})};
   };
 
   // -- The dialog.
@@ -193,6 +196,9 @@
     makeSheet();
     dialog.open();
   };
+  Module.page.onLanguage(() => {
+    if (dialog.shown()) makeSheet();
+  });
   for (const input of [countInput, stepInput]) input.addEventListener("change", makeSequence);
   // (A button of the open dialog: the frames are chosen.)
   pngButton.addEventListener("click", () => Module.downloads.saveCanvas(sequencePicture(/** @type {ChosenFrames} */ (chosen)),
