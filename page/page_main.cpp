@@ -180,6 +180,13 @@ EM_JS(int, pageNewTaskFragment, (char* buffer, int size), {
     return lengthBytesUTF8(fragment);
 });
 
+// The page's language (Module.page.language in page/scripts/shared.js), as a link says it: its
+// code, "" for German. Codes are a few small letters: they fit in `buffer`.
+EM_JS(void, pageLanguageCode, (char* buffer, int size), {
+    const code = Module.page.language();
+    stringToUTF8(code === "de" ? "" : code, buffer, size);
+});
+
 namespace {
 std::string joined(const std::vector<std::string>& notes) {
     std::string text;
@@ -219,6 +226,8 @@ EMSCRIPTEN_KEEPALIVE int linkLastParticle() {
     const FrameState* shown = keptFrame(first.stepping.kept, frameShown(first.stepping));
     return shown ? shown->chain.lastIndex : first.program.chain.lastIndex;
 }
+// The page's language the link asks for, "" for German (the page knows which it has).
+EMSCRIPTEN_KEEPALIVE const char* linkLanguage() { return pageState(0).link.page.language.c_str(); }
 // The page's task the link asks for, 0 for none.
 EMSCRIPTEN_KEEPALIVE int linkTask() { return pageState(0).link.page.task; }
 // The teacher's task the link holds: its question (empty for none), unit and explanation (`part`
@@ -247,7 +256,8 @@ EMSCRIPTEN_KEEPALIVE const char* linkPageChoices() {
 }
 // The fragment of a link to what is shown: the frame shown while `standing` still, else the scene;
 // with the page's second particle, the end of its second picture and the choice of its large keys
-// (1 shown, 0 hidden), -1 for none, and whether it plays the sound. With a task, the link is the
+// (1 shown, 0 hidden), -1 for none, whether it plays the sound, and the page's language
+// (pageLanguageCode). With a task, the link is the
 // task's, the scene the page opened with, where the task starts: `task` is the page's task of this
 // number, OWN_TASK the teacher's task of the link, 0 for none. With NEW_TASK, it is a teacher's
 // new task (pageNewTaskFragment) at the frame shown; what of it the link cannot say is in
@@ -261,6 +271,9 @@ EMSCRIPTEN_KEEPALIVE const char* linkToShown(int standing, int secondParticle, i
     PageChoices page = {secondParticle, comparedEnd >= 0 ? std::optional(BarrierMode(comparedEnd)) : std::nullopt,
                         largeKeys >= 0 ? std::optional(largeKeys == 1) : std::nullopt, hearing != 0, std::max(task, 0)};
     if (task == OWN_TASK) page.own = first.link.page.own;
+    char language[8] = {};
+    pageLanguageCode(language, sizeof language);
+    page.language = language;
     pageText = task == OWN_TASK || task > 0 ? sceneLinkOf(first.link.inputs, first.link.standAt, page)
                                             : sceneLinkOf(keptInputs(first.stepping.kept, last), atFrame ? last : 0, page);
     if (task == NEW_TASK) {

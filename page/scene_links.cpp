@@ -349,6 +349,9 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits) {
             link.page.largeKeys = value == LARGE_KEYS_SHOWN;
         } else if (name == "hoeren" && (value == "1" || value == "0")) {
             link.page.hearing = value == "1";
+        } else if (name == "sprache" && value.size() >= 2 && value.size() <= 3 &&
+                   std::all_of(value.begin(), value.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+            link.page.language = value == "de" ? "" : value;
         } else if (name == "aufgabe" && number >= 1 && number <= MOST_TASK_NUMBER) {
             link.page.task = static_cast<std::int32_t>(number);
         } else if (name == "frage") {
@@ -459,6 +462,7 @@ std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt,
         fragment += *page.largeKeys ? LARGE_KEYS_SHOWN : LARGE_KEYS_HIDDEN;
     }
     if (page.hearing) append(fragment, "&", "hoeren=1");
+    if (!page.language.empty()) append(fragment, "&", "sprache=" + page.language);
     if (page.task) append(fragment, "&", "aufgabe=" + std::to_string(page.task));
     const OwnTask& own = page.own;
     if (!own.question.empty()) {

@@ -17,6 +17,8 @@
 //     driven by the same inputs except the choices of the end (withoutEndChoices);
 //   tasten=gross|klein: the page shows its large keys for fingers, or does not, whatever the screen;
 //   hoeren=1|0: the page plays what an ear at the receiver end hears (once the browser lets it), or not;
+//   sprache=CODE: the page speaks this language around the picture (two or three small letters; the
+//     page knows which it has), German where not given;
 //   aufgabe=N: the page opens its task N (1 to MOST_TASK_NUMBER; the page knows which it has);
 //   frage=TEXT: the page opens a task a teacher wrote into the link, with this question, standing
 //     where the link stands (bild=), with the parts that belong to it:
@@ -80,6 +82,7 @@ struct PageChoices {
     bool hearing = false;                    // hoeren=1: the page plays the receiver end's sound
     std::int32_t task = 0;                   // aufgabe=: the page's task of this number, 0 for none
     OwnTask own = {};                        // frage= and what belongs to it
+    std::string language = {};               // sprache=: the page's language, "" for German
     bool operator==(const PageChoices&) const = default;
 };
 
@@ -107,7 +110,7 @@ SceneLink readSceneLink(std::string_view fragment, const LinkLimits& limits = {}
 // says exactly these inputs, else eingaben=; with bild=N when `standingAt` is a frame N, and the
 // page's choices that differ from its defaults: teilchen=N for a second particle N in the row that
 // the inputs leave, vergleich= for a compared end, tasten= for a choice of the large keys, hoeren=1
-// while it plays the sound, aufgabe=N for the page's task N, and a teacher's task with its
+// while it plays the sound, sprache= for a language other than German, aufgabe=N for the page's task N, and a teacher's task with its
 // question; its texts percent-encoded.
 std::string sceneLinkOf(std::vector<FrameInput> inputs, std::int32_t standingAt, const PageChoices& page = {});
 

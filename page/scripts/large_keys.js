@@ -52,6 +52,7 @@
   keys.setAttribute("role", "group");
   Module.page.named(keys, {sayLabel: "large-keys"});
   keys.hidden = true;
+  keys.dir = "ltr";  // in the picture's order, whichever way the page's text runs
   const forPicture = Module.page.named(Module.page.element("p", {className: "for-picture", hidden: true}, keys),
                                        {say: "keys.first-picture"});
   let entry = 0;

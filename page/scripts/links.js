@@ -56,10 +56,20 @@
     Module.comparison.open(Module._linkComparedEnd());
     if (Module._linkLargeKeys() >= 0) Module.largeKeys.choose(Module._linkLargeKeys());
     if (Module._linkHearing()) Module.hearing.choose(true, false);
-    const notes = [UTF8ToString(Module._linkNotes()), Module.tasks.open(Module._linkTask())].filter(Boolean).join("; ");
+    // The link's language, where it names one the page has (else the page speaks as it did).
+    const language = UTF8ToString(Module._linkLanguage());
+    const unknown = language && !Module.wordTables[language]
+      ? Module.page.say("language.unknown", {code: language, codes: Object.keys(Module.wordTables).sort().join(", ")}) : "";
+    if (language && !unknown) Module.page.chooseLanguage(language);
+    notes = [UTF8ToString(Module._linkNotes()), unknown, Module.tasks.open(Module._linkTask())].filter(Boolean).join("; ");
+    sayNotes();
+  };
+  let notes = "";  // what the page could not apply of the link
+  const sayNotes = () => {
     note.textContent = notes ? Module.page.say("link.notes", {notes}) : "";
     note.title = note.textContent;
   };
+  Module.page.onLanguage(sayNotes);
   Module.page.on("webOnWait", () => {
     if (standAt === -1) started();  // the first wait of a start: the link has been read and played
     if (standAt > 0 && Module._stepFrameNewest(0) >= standAt) {

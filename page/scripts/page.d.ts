@@ -56,6 +56,7 @@ interface ProgramModule {
   _linkHearing(): number;
   _linkLastParticle(): number;
   _linkTask(): number;
+  _linkLanguage(): number;
   _linkOwnText(part: number): number;
   _linkOwnNumber(part: number): number;
   _linkTaskDecimals(): number;

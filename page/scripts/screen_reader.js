@@ -7,7 +7,7 @@
 /**
  * What was last looked at of a run: its kept frames (none while there is no second picture), the
  * frame last looked at, the frames' renewal then, whether the wave had reached the end, and the
- * words that tell whose run a change is.
+ * key of the words that tell whose run a change is ("" for the first picture's).
  * @typedef {{frames: KeptFrames | null, watched: KeptFrame | null, renewed: number, endReached: boolean,
  *            says: string}} WatchedRun
  */
@@ -38,7 +38,9 @@
   /** @type {WatchedRun} */
   const firstRun = {frames: keptFrames, watched: null, renewed: -1, endReached: false, says: ""};
   /** @type {WatchedRun} */
-  const secondRun = {frames: null, watched: null, renewed: -1, endReached: false, says: words("reader.second")};
+  const secondRun = {frames: null, watched: null, renewed: -1, endReached: false, says: "reader.second"};
+  /** @param {WatchedRun} run */
+  const whose = run => run.says ? words(run.says) : "";
   const watchSoon = () => {
     if (!watchTimer) watchTimer = setTimeout(watch, DESCRIBE_EVERY_MS);
   };
@@ -103,7 +105,7 @@
   const tellChanges = (run, before, frame) => {
     if (frame.barrier !== before.barrier) {
       run.endReached = false;
-      say(run.says + words("reader.end-chosen", {end: keptFrames.BARRIERS[frame.barrier]}));
+      say(whose(run) + words("reader.end-chosen", {end: keptFrames.BARRIERS[frame.barrier]}));
     }
     if (frame.drive && (frame.drive !== before.drive || frame.clock < before.clock)) {
       run.endReached = false;
@@ -112,7 +114,7 @@
     }
     if (!run.endReached && Math.abs(frame.u[frame.lastIndex - 1]) > REACHED) {
       run.endReached = true;
-      say(run.says + words(frame.barrier === "wand" ? "reader.reaches.wall" : frame.barrier === "membran"
+      say(whose(run) + words(frame.barrier === "wand" ? "reader.reaches.wall" : frame.barrier === "membran"
                              ? "reader.reaches.membrane" : "reader.reaches.none"));
     }
   };

@@ -134,8 +134,9 @@
   /** @type {PreparedTask[]} */
   const TASKS = [
     {
-      title: say("task.1.title"), grades: "7–8", scene: "quelle=rechts&bild=10", until: 40, question: say("task.1.question"),
-      predict: {kind: "kurve", range: 40, tolerance: 6}, observe: say("task.1.observe"),
+      get title() { return say("task.1.title"); }, grades: "7–8", scene: "quelle=rechts&bild=10", until: 40,
+      get question() { return say("task.1.question"); },
+      predict: {kind: "kurve", range: 40, tolerance: 6}, get observe() { return say("task.1.observe"); },
       answer: frames => {
         const marked = frames.at(frames.start).marked, curve = /** @type {number[]} */ ([]);
         for (let n = frames.start; n <= frames.until; n++) curve.push(frames.at(n).u[marked]);
@@ -146,18 +147,25 @@
       },
     },
     {
-      title: say("task.2.title"), grades: "7–8", scene: "ende=wand&quelle=rechts&bild=2", until: 40, question: say("task.2.question"),
-      predict: {kind: "zahl", unit: say("unit.frames"), tolerance: 1, digits: 0}, observe: say("task.2.observe"),
+      get title() { return say("task.2.title"); }, grades: "7–8", scene: "ende=wand&quelle=rechts&bild=2", until: 40,
+      get question() { return say("task.2.question"); },
+      predict: {kind: "zahl",
+      get unit() { return say("unit.frames"); }, tolerance: 1, digits: 0},
+      get observe() { return say("task.2.observe"); },
       answer: frames => framesToTheWall(frames, ""),
     },
     {
-      title: say("task.3.title"), grades: "7–8", scene: "ende=wand&quelle=links&bild=2", until: 40, question: say("task.3.question"),
-      predict: {kind: "zahl", unit: say("unit.frames"), tolerance: 1, digits: 0}, observe: say("task.3.observe"),
+      get title() { return say("task.3.title"); }, grades: "7–8", scene: "ende=wand&quelle=links&bild=2", until: 40,
+      get question() { return say("task.3.question"); },
+      predict: {kind: "zahl",
+      get unit() { return say("unit.frames"); }, tolerance: 1, digits: 0},
+      get observe() { return say("task.3.observe"); },
       answer: frames => framesToTheWall(frames, " " + say("task.3.explanation")),
     },
     {
-      title: say("task.4.title"), grades: "8–9", scene: "ende=wand&quelle=rechts&bild=20", until: 39, question: say("task.4.question"),
-      predict: {kind: "ort", tolerance: 20}, observe: say("task.4.observe"),
+      get title() { return say("task.4.title"); }, grades: "8–9", scene: "ende=wand&quelle=rechts&bild=20", until: 39,
+      get question() { return say("task.4.question"); },
+      predict: {kind: "ort", tolerance: 20}, get observe() { return say("task.4.observe"); },
       answer: frames => {
         const marked = markedIn(frames, 39);
         return {value: marked.value, frame: marked.frame,
@@ -165,22 +173,27 @@
       },
     },
     {
-      title: say("task.5.title"), grades: "8–9", scene: "ende=membran&quelle=rechts&bild=20", until: 39,
-      question: say("task.5.question"), predict: {kind: "ort", tolerance: 14}, observe: say("task.5.observe"),
+      get title() { return say("task.5.title"); }, grades: "8–9", scene: "ende=membran&quelle=rechts&bild=20", until: 39,
+      get question() { return say("task.5.question"); }, predict: {kind: "ort", tolerance: 14},
+      get observe() { return say("task.5.observe"); },
       answer: frames => {
         const marked = markedIn(frames, 39);
         return {value: marked.value, frame: marked.frame, explanation: say("task.5.explanation", {off: pixels(marked.displacement)})};
       },
     },
     {
-      title: say("task.6.title"), grades: "7–8", scene: "ende=wand&quelle=rechts&ms=256&bild=5", until: 28,
-      question: say("task.6.question"), predict: {kind: "zahl", unit: say("unit.frames"), tolerance: 1, digits: 0},
-      observe: say("task.6.observe"),
+      get title() { return say("task.6.title"); }, grades: "7–8", scene: "ende=wand&quelle=rechts&ms=256&bild=5", until: 28,
+      get question() { return say("task.6.question"); }, predict: {kind: "zahl",
+      get unit() { return say("unit.frames"); }, tolerance: 1, digits: 0},
+      get observe() { return say("task.6.observe"); },
       answer: frames => framesToTheWall(frames, " " + say("task.6.explanation", {ms: frames.at(frames.start).delayMs})),
     },
     {
-      title: say("task.7.title"), grades: "9–10", scene: "quelle=sinus&bild=1", until: 40, question: say("task.7.question"),
-      predict: {kind: "zahl", unit: say("unit.frames"), tolerance: 1, digits: 1}, observe: say("task.7.observe"),
+      get title() { return say("task.7.title"); }, grades: "9–10", scene: "quelle=sinus&bild=1", until: 40,
+      get question() { return say("task.7.question"); },
+      predict: {kind: "zahl",
+      get unit() { return say("unit.frames"); }, tolerance: 1, digits: 1},
+      get observe() { return say("task.7.observe"); },
       answer: frames => {
         const value = meanStep(risings(sourceFrom(frames, frames.start, frames.until)));
         const ms = frames.at(frames.start).delayMs;
@@ -189,8 +202,11 @@
       },
     },
     {
-      title: say("task.8.title"), grades: "9–10", scene: "quelle=sinus&bild=8", until: 40, question: say("task.8.question"),
-      predict: {kind: "zahl", unit: say("unit.spacings"), tolerance: 1.5, digits: 1}, observe: say("task.8.observe"),
+      get title() { return say("task.8.title"); }, grades: "9–10", scene: "quelle=sinus&bild=8", until: 40,
+      get question() { return say("task.8.question"); },
+      predict: {kind: "zahl",
+      get unit() { return say("unit.spacings"); }, tolerance: 1.5, digits: 1},
+      get observe() { return say("task.8.observe"); },
       answer: frames => {
         const frame = frames.at(40), wavelength = meanStep(risings(Array.from(frame.u)));
         const period = meanStep(risings(sourceFrom(frames, frames.start, frames.until)));
@@ -199,8 +215,9 @@
       },
     },
     {
-      title: say("task.9.title"), grades: "8–9", scene: "ende=wand&quelle=rechts&bild=14", until: 20, question: say("task.9.question"),
-      predict: {kind: "ort", tolerance: 28}, observe: say("task.9.observe"),
+      get title() { return say("task.9.title"); }, grades: "8–9", scene: "ende=wand&quelle=rechts&bild=14", until: 20,
+      get question() { return say("task.9.question"); },
+      predict: {kind: "ort", tolerance: 28}, get observe() { return say("task.9.observe"); },
       answer: frames => {
         const most = pairIn(frames, 20, 1);
         return {value: most.value, frame: 20, explanation: say("task.9.explanation", {pair: most.pair, next: most.pair + 1,
@@ -208,8 +225,9 @@
       },
     },
     {
-      title: say("task.10.title"), grades: "8–9", scene: "ende=wand&quelle=links&bild=14", until: 20,
-      question: say("task.10.question"), predict: {kind: "ort", tolerance: 28}, observe: say("task.10.observe"),
+      get title() { return say("task.10.title"); }, grades: "8–9", scene: "ende=wand&quelle=links&bild=14", until: 20,
+      get question() { return say("task.10.question"); }, predict: {kind: "ort", tolerance: 28},
+      get observe() { return say("task.10.observe"); },
       answer: frames => {
         const most = pairIn(frames, 20, -1);
         return {value: most.value, frame: 20, explanation: say("task.10.explanation", {pair: most.pair, next: most.pair + 1,
@@ -217,9 +235,10 @@
       },
     },
     {
-      title: say("task.11.title"), grades: "9–10", scene: "ende=wand&quelle=sinus&bild=2", until: 50, hearing: true,
-      question: say("task.11.question"), predict: {kind: "zahl", unit: say("unit.pixels"), tolerance: 0.5, digits: 1},
-      observe: say("task.11.observe"),
+      get title() { return say("task.11.title"); }, grades: "9–10", scene: "ende=wand&quelle=sinus&bild=2", until: 50, hearing: true,
+      get question() { return say("task.11.question"); }, predict: {kind: "zahl",
+      get unit() { return say("unit.pixels"); }, tolerance: 0.5, digits: 1},
+      get observe() { return say("task.11.observe"); },
       answer: frames => {
         let most = 0;
         for (let n = frames.start; n <= frames.until; n++) most = Math.max(most, Math.abs(frames.at(n).u[frames.at(n).lastIndex]));
@@ -227,8 +246,9 @@
       },
     },
     {
-      title: say("task.12.title"), grades: "8–9", scene: "ende=wand&quelle=links&bild=39", from: 20, until: 39,
-      question: say("task.12.question"), predict: {kind: "streifen", tolerance: 0, choices: WALL_STRIPS}, observe: say("task.12.observe"),
+      get title() { return say("task.12.title"); }, grades: "8–9", scene: "ende=wand&quelle=links&bild=39", from: 20, until: 39,
+      get question() { return say("task.12.question"); }, predict: {kind: "streifen", tolerance: 0, choices: WALL_STRIPS},
+      get observe() { return say("task.12.observe"); },
       answer: frames => {
         const u = frames.at(39).u, moved = [];
         for (let i = 1; i < u.length - 1; i++) if (Math.abs(u[i]) > MOVES) moved.push(i);

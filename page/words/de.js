@@ -44,6 +44,8 @@
   "graphs.title": "Diagramme zum gezeigten Bild und Downloads für Arbeitsblätter",
   "tasks": "Aufgaben",
   "tasks.title": "Aufgaben: erst vorhersagen, dann beobachten, dann erklären",
+  "language": "Sprache:",
+  "language.unknown": "sprache={code}: keine solche Sprache ({codes})",
   "tasks.about": "Erst vorhersagen, dann beobachten, dann erklären. Jede Aufgabe öffnet ihre Szene.",
   "tasks.grades": "Klasse {grades}",
   "tasks.state.predicted": "vorhergesagt",

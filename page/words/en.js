@@ -40,6 +40,8 @@
   "graphs.title": "Graphs for the frame shown and downloads for worksheets",
   "tasks": "Tasks",
   "tasks.title": "Tasks: first predict, then observe, then explain",
+  "language": "Language:",
+  "language.unknown": "sprache={code}: no such language ({codes})",
   "tasks.about": "First predict, then observe, then explain. Each task opens its own scene.",
   "tasks.grades": "Grades {grades}",
   "tasks.state.predicted": "predicted",

@@ -40,6 +40,8 @@
   "graphs.title": "Gösterilen kareye ait grafikler ve çalışma kâğıtları için indirmeler",
   "tasks": "Görevler",
   "tasks.title": "Görevler: önce tahmin et, sonra gözle, sonra açıkla",
+  "language": "Dil:",
+  "language.unknown": "sprache={code}: böyle bir dil yok ({codes})",
   "tasks.about": "Önce tahmin et, sonra gözle, sonra açıkla. Her görev kendi sahnesini açar.",
   "tasks.grades": "{grades}. sınıf",
   "tasks.state.predicted": "tahmin edildi",

@@ -44,6 +44,10 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
         // Nor the page's sound.
         {"hoeren=1&hoeren=0&hoeren=ja", {}, 0, false, {"hoeren=0: doppelt", "hoeren=ja: doppelt"}},
         {"hoeren=an&hoeren=", {}, 0, false, {"hoeren=an: nicht verstanden", "hoeren=: nicht verstanden"}},
+        // Nor the page's language (German is the page's own: no choice).
+        {"sprache=uk&sprache=en&sprache=EN", {}, 0, false, {"sprache=en: doppelt", "sprache=EN: doppelt"}},
+        {"sprache=deutsch&sprache=e&sprache=", {}, 0, false,
+         {"sprache=deutsch: nicht verstanden", "sprache=e: nicht verstanden", "sprache=: nicht verstanden"}},
         // Nor the page's task.
         {"aufgabe=3&ende=wand&aufgabe=4", {key('w')}, 0, false, {"aufgabe=4: doppelt"}},
         {"aufgabe=0&aufgabe=100&aufgabe=x&aufgabe=", {}, 0, false,
@@ -91,6 +95,8 @@ TEST(SceneLinks, ReadTheShortFormTheSequenceAndWhereToStandNamingEveryPartNotApp
     EXPECT_EQ(readSceneLink("tasten=klein").page.largeKeys, false);
     EXPECT_FALSE(readSceneLink("tasten=1").page.largeKeys);
     EXPECT_TRUE(readSceneLink("hoeren=1&hoeren=0").page.hearing);
+    EXPECT_EQ(readSceneLink("sprache=tr").page.language, "tr");
+    EXPECT_EQ(readSceneLink("sprache=de").page.language, "") << "German is the page's own language";
     EXPECT_FALSE(readSceneLink("hoeren=0").page.hearing);
     EXPECT_FALSE(readSceneLink("hoeren=ja").page.hearing);
     EXPECT_EQ(readSceneLink("aufgabe=3&aufgabe=4").page.task, 3);
@@ -158,6 +164,7 @@ TEST(SceneLinks, AreWrittenInTheShortFormWhereItSaysTheInputsExactlyElseAsTheSeq
         {{key('m'), key('s')}, 0, "ende=membran&quelle=sinus&tasten=klein&hoeren=1", {-1, {}, false, true}},
         {{key('w'), key('r')}, 2, "ende=wand&quelle=rechts&bild=2&hoeren=1&aufgabe=11", {-1, {}, {}, true, 11}},
         {{}, 0, "aufgabe=1", {-1, {}, {}, false, 1}},
+        {{key('w')}, 0, "ende=wand&hoeren=1&sprache=ar&aufgabe=2", {-1, {}, {}, true, 2, {}, "ar"}},
         {{none, key('w'), none, none, key('s')}, 0, "eingaben=1.w.2.s"},
         {{key('w'), key('s'), key('r')}, 0, "eingaben=w.s.r"},
         {{click(MEMBRANE_BUTTON), {'s', SINE_BUTTON}}, 3, "eingaben=membran.sinus+s&bild=3"},

@@ -3,7 +3,8 @@ own driver (engines.py), the canvas read back exactly. The tests are grouped by 
 the facility's page (facility_page_test.py), the program on it (program_page_test.py), stepping and
 scene links (stepping_and_links_test.py), the teaching tools (teaching_tools_test.py), the
 worksheet (worksheet_test.py), the comparison of two ends (comparison_test.py), the large keys
-for fingers (large_keys_test.py) and the sound of the receiver end (hearing_test.py).
+for fingers (large_keys_test.py), the tasks (tasks_test.py), the page's languages (languages_test.py) and
+the sound of the receiver end (hearing_test.py).
 Usage: browser_test.py [--workers N] BUILD_WEB_FOLDER GOLDEN_FOLDER NATIVE_BUILD_FOLDER [ENGINE[,ENGINE...] [TEST...]]
 With N workers (1 by default), N tests run at once, each worker a process of its own with its
 own browsers that takes the next test as it finishes one; a test marked `alone` runs while no other
@@ -29,6 +30,7 @@ import comparison_test  # noqa: F401
 import layout_test  # noqa: F401
 import facility_page_test  # noqa: F401
 import tasks_test  # noqa: F401
+import languages_test  # noqa: F401
 import stepping_and_links_test  # noqa: F401
 import large_keys_test  # noqa: F401
 import teaching_tools_test  # noqa: F401

@@ -278,7 +278,7 @@ def every_tool_fits_every_desktop_screen_in_every_combination():
 # The toolbar's controls in the page's order, as the toolbar and its menu together hold them.
 TOOLBAR_ORDER = ["frame-number", "freeze", "steps", "comparison", "comparison-choice", "hearing", "hearing-controls",
                  "hearing-state", "large-keys-button", "copy-link", "qr-button", "link-by-hand", "link-note", "fullscreen",
-                 "graphs-button", "tasks-button"]
+                 "graphs-button", "tasks-button", "language-choice"]
 ORDER_NOW = """[...document.querySelectorAll('#toolbar > *, #more-menu > *')]
   .map(e => e.id).filter(id => id && !['more', 'more-menu', 'turn-hint', 'large-keys'].includes(id))"""
 MENU_OPEN = "!document.getElementById('more-menu').hidden"
