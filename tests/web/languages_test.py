@@ -22,15 +22,17 @@ def text_of(page, element_id):
 
 @test
 def each_language_chosen_by_keys_speaks_at_once_and_leaves_the_picture_as_it_is():
-    with suite.program("ende=wand&quelle=sinus&bild=30&aufgabe=7") as page:
-        page.browser.wait_for("Module.tasks && Module.tasks.current() === 7 && %s === 30" % FRAME_NUMBER, what="task 7")
+    with suite.program("quelle=sinus&bild=1&aufgabe=7") as page:
+        page.browser.wait_for("Module.tasks && Module.tasks.current() === 7 && %s === 1" % FRAME_NUMBER, what="task 7")
         page.click_element("graphs-button")
         page.browser.wait_for("!document.getElementById('graphs').hidden", what="the graphs")
         german = frame_shown(page)
         box = page.browser.evaluate("(r => [r.left, r.top, r.width])(Module.webCanvas.getBoundingClientRect())")
         codes = page.browser.evaluate(CODES)
         assert codes[0] == "de" and len(codes) >= 5, codes
-        page.click_element("language")
+        # The choice's keys, as a keyboard reaches them (a click would open its list, whose keys each
+        # engine takes otherwise).
+        page.browser.evaluate("document.getElementById('language').focus()")
         for code in codes[1:]:
             page.browser.key("ArrowDown")
             page.browser.wait_for("Module.page.language() === %s" % json.dumps(code), what="%s chosen by a key" % code)

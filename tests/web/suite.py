@@ -118,7 +118,8 @@ def x_click(x, browser, point, seconds=0.15):
     x.run("xdotool", "mousemove", str(sx), str(sy), "mousedown", "1", "sleep", str(seconds), "mouseup", "1")
 
 
-FRAME_NUMBER = "Number(document.getElementById('frame-number').textContent.replace('Bild ', ''))"
+# The frame number the toolbar shows ("Bild 12", or the same in the page's language).
+FRAME_NUMBER = "Number((document.getElementById('frame-number').textContent.match(/\\d+/) || ['NaN'])[0])"
 
 
 def frame_shown(page):
