@@ -104,12 +104,16 @@
   // focus, the menu its scrolling); a new size of the window closes it.
   const fitToolbar = () => {
     if (!menu.hidden) return placeMenu();
+    const focused = document.activeElement;  // a control moved on trial loses the focus: it gets it back
     fitInRows(MOST_ROWS);
-    if (inColumn() || rows() < 2) return;
-    const belowMore = pictureSize();
-    fitInRows(1);
-    const belowOne = pictureSize();
-    if (belowOne[0] === belowMore[0] && belowOne[1] === belowMore[1]) fitInRows(MOST_ROWS);
+    if (!inColumn() && rows() >= 2) {
+      const belowMore = pictureSize();
+      fitInRows(1);
+      const belowOne = pictureSize();
+      if (belowOne[0] === belowMore[0] && belowOne[1] === belowMore[1]) fitInRows(MOST_ROWS);
+    }
+    if (focused instanceof HTMLElement && focused !== document.activeElement && focused.isConnected &&
+        !focused.closest("[hidden]")) focused.focus({preventScroll: true});
   };
   // The menu under "Mehr", or at the left of the column, within the window.
   const placeMenu = () => {

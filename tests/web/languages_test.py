@@ -32,7 +32,11 @@ def each_language_chosen_by_keys_speaks_at_once_and_leaves_the_picture_as_it_is(
         assert codes[0] == "de" and len(codes) >= 5, codes
         # The choice's keys, as a keyboard reaches them (a click would open its list, whose keys each
         # engine takes otherwise).
+        if page.browser.evaluate("(m => m.hidden && m.contains(document.getElementById('language')))"
+                                 "(document.getElementById('more-menu'))"):
+            page.click_element("more")  # where the toolbar has no room for it
         page.browser.evaluate("document.getElementById('language').focus()")
+        assert page.browser.evaluate("document.activeElement.id") == "language"
         for code in codes[1:]:
             page.browser.key("ArrowDown")
             page.browser.wait_for("Module.page.language() === %s" % json.dumps(code), what="%s chosen by a key" % code)
