@@ -22,7 +22,7 @@
 
   Module.page.addStyle(STYLE);
   document.body.insertAdjacentHTML("beforeend",
-    '<div id="qr-dialog" role="dialog" aria-modal="true" data-say-label="qr.dialog" hidden>' +
+    '<div id="qr-dialog" role="dialog" aria-modal="true" hidden>' +
     '<canvas id="qr-code" aria-hidden="true"></canvas><div id="qr-link"></div><p id="qr-file" data-say="qr.file" hidden></p>' +
     '<button id="qr-close" type="button" data-say="close"></button></div>');
   const button = /** @type {HTMLButtonElement} */ (document.getElementById("qr-button")),
@@ -31,6 +31,8 @@
         linkText = /** @type {HTMLElement} */ (document.getElementById("qr-link"));
   const fileText = /** @type {HTMLElement} */ (document.getElementById("qr-file")),
         closeButton = /** @type {HTMLButtonElement} */ (document.getElementById("qr-close"));
+  Module.page.named(dialog, {sayLabel: "qr.dialog"});
+  Module.page.sayIn(dialog);
 
   // Draws `text` as a QR code on the canvas, each module a whole number of device pixels.
   /** @param {string} text */
