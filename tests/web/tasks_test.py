@@ -97,8 +97,9 @@ GRAPH_POINT = """((canvas, range, start, until, n, v) => {
 })(document.getElementById('task-curve'), %d, %d, %d, %s, %s)"""
 
 
-def sketch(page, described, points, kind="mouse"):
-    """Draws a stroke through `points` (frame, displacement) on the sketch's graph, pressed all the way."""
+def sketch(page, described, points, kind="mouse", locked=False):
+    """Draws a stroke through `points` (frame, displacement) on the sketch's graph, pressed all the
+    way; then waits for the lock to be offered, unless the prediction is `locked` already."""
     page.browser.evaluate("document.getElementById('task-curve').scrollIntoView({block: 'nearest'})")
     page.browser.evaluate(AFTER_A_FRAME, await_promise=True)
     at = [page.browser.evaluate(GRAPH_POINT % (described["range"], described["start"], described["until"], n, v))
@@ -108,7 +109,10 @@ def sketch(page, described, points, kind="mouse"):
     for x, y in at[1:]:
         page.browser.pointer("move", x, y, kind)
     page.browser.pointer("up", at[-1][0], at[-1][1], kind)
-    page.browser.wait_for("!document.getElementById('task-lock').disabled", what="a curve drawn")
+    if locked:
+        page.browser.evaluate(AFTER_A_FRAME, await_promise=True)
+    else:
+        page.browser.wait_for("!document.getElementById('task-lock').disabled", what="a curve drawn")
 
 
 # A stroke as a pupil who knows draws it: at rest, out to the right and back (frame, pixels).
@@ -405,14 +409,7 @@ def a_curve_is_sketched_by_mouse_or_pen_and_keys_and_compared_with_what_happened
                               what="Richtig")
         assert page.browser.evaluate("document.querySelectorAll('#task-compare canvas').length") == 1
         # Locked: a stroke changes nothing.
-        sketch_after = [(10, -30), (40, -30)]
-        page.browser.evaluate("document.getElementById('task-curve').scrollIntoView({block: 'nearest'})")
-        points = [page.browser.evaluate(GRAPH_POINT % (described["range"], 10, 40, n, v)) for n, v in sketch_after]
-        page.browser.pointer("move", *points[0])
-        page.browser.pointer("down", *points[0])
-        page.browser.pointer("move", *points[1])
-        page.browser.pointer("up", *points[1])
-        page.browser.evaluate(AFTER_A_FRAME, await_promise=True)
+        sketch(page, described, [(10, -30), (40, -30)], locked=True)
         assert result(page, 1)["curve"] == curve, "the locked curve changed"
         page.browser.evaluate("sessionStorage.clear()")
 
